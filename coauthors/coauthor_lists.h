@@ -1,0 +1,49 @@
+#pragma once
+#include <concepts>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// The list form of the co-author index: every author with its co-author
+// names, in a walk order of its own. The index writer takes any type that
+// offers this shape, so the full index can be written without first being
+// copied into strings:
+//   entryCount()            number of authors
+//   forEachEntry(f)         calls f(std::string_view author, const Names& names)
+//                           once per author, where Names has size() and
+//                           iterates std::string_view-convertible names
+template <class Lists>
+concept CoauthorListsView = requires(const Lists& lists) {
+  { lists.entryCount() } -> std::convertible_to<std::size_t>;
+  lists.forEachEntry([](std::string_view, const auto&) {});
+};
+
+// Co-author lists held as plain strings, in the order they are walked.
+// Small, simple, and what tests build by hand.
+struct CoauthorListEntry {
+  std::string author;
+  std::vector<std::string> names;
+};
+
+class CoauthorListVector {
+ public:
+  CoauthorListVector() = default;
+  explicit CoauthorListVector(std::vector<CoauthorListEntry> entries)
+      : entries_(std::move(entries)) {}
+
+  std::size_t entryCount() const { return entries_.size(); }
+  template <class F>
+  void forEachEntry(F&& f) const {
+    for (const auto& e : entries_) f(std::string_view(e.author), e.names);
+  }
+  std::vector<CoauthorListEntry>& entries() { return entries_; }
+  const std::vector<CoauthorListEntry>& entries() const { return entries_; }
+
+ private:
+  std::vector<CoauthorListEntry> entries_;
+};
+
+}  // namespace corvane
