@@ -1,0 +1,89 @@
+#include "bibliography/entities.h"
+
+#include <array>
+#include <cstdint>
+
+namespace corvane {
+namespace {
+
+struct Entity {
+  std::string_view name;
+  std::string_view replacement;
+};
+
+// Each replacement is the ISO 8859-1 code of the letter, written with exactly
+// three digits.
+constexpr std::array<Entity, 66> kEntities{{
+    {"quot", "&#034;"},   {"reg", "&#174;"},    {"micro", "&#181;"},  {"times", "&#215;"},
+    {"Agrave", "&#192;"}, {"Aacute", "&#193;"}, {"Acirc", "&#194;"},  {"Atilde", "&#195;"},
+    {"Auml", "&#196;"},   {"Aring", "&#197;"},  {"AElig", "&#198;"},  {"Ccedil", "&#199;"},
+    {"Egrave", "&#200;"}, {"Eacute", "&#201;"}, {"Ecirc", "&#202;"},  {"Euml", "&#203;"},
+    {"Igrave", "&#204;"}, {"Iacute", "&#205;"}, {"Icirc", "&#206;"},  {"Iuml", "&#207;"},
+    {"ETH", "&#208;"},    {"Ntilde", "&#209;"}, {"Ograve", "&#210;"}, {"Oacute", "&#211;"},
+    {"Ocirc", "&#212;"},  {"Otilde", "&#213;"}, {"Ouml", "&#214;"},   {"Oslash", "&#216;"},
+    {"Ugrave", "&#217;"}, {"Uacute", "&#218;"}, {"Ucirc", "&#219;"},  {"Uuml", "&#220;"},
+    {"Yacute", "&#221;"}, {"THORN", "&#222;"},  {"szlig", "&#223;"},  {"agrave", "&#224;"},
+    {"aacute", "&#225;"}, {"acirc", "&#226;"},  {"atilde", "&#227;"}, {"auml", "&#228;"},
+    {"aring", "&#229;"},  {"aelig", "&#230;"},  {"ccedil", "&#231;"}, {"egrave", "&#232;"},
+    {"eacute", "&#233;"}, {"ecirc", "&#234;"},  {"euml", "&#235;"},   {"igrave", "&#236;"},
+    {"iacute", "&#237;"}, {"icirc", "&#238;"},  {"iuml", "&#239;"},   {"eth", "&#240;"},
+    {"ntilde", "&#241;"}, {"ograve", "&#242;"}, {"oacute", "&#243;"}, {"ocirc", "&#244;"},
+    {"otilde", "&#245;"}, {"ouml", "&#246;"},   {"oslash", "&#248;"}, {"ugrave", "&#249;"},
+    {"uacute", "&#250;"}, {"ucirc", "&#251;"},  {"uuml", "&#252;"},   {"yacute", "&#253;"},
+    {"thorn", "&#254;"},  {"yuml", "&#255;"},
+}};
+
+constexpr std::size_t kShortestName = 3;
+constexpr std::size_t kLongestName = 6;
+
+// Every reference in the bibliography goes through lookup, so it is a perfect
+// hash: the first two bytes already tell the 66 names apart, and these
+// multipliers spread them over 256 slots without a collision (checked below).
+constexpr std::size_t slotOf(std::string_view name) {
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+  };
+  return (byte(0) * 28 + byte(1) * 6 + name.size()) & 0xFF;
+}
+
+constexpr std::uint8_t kNoEntity = 0xFF;
+using SlotTable = std::array<std::uint8_t, 256>;
+
+constexpr SlotTable buildSlots() {
+  SlotTable slots{};
+  slots.fill(kNoEntity);
+  for (std::size_t i = 0; i < kEntities.size(); ++i)
+    slots[slotOf(kEntities[i].name)] = static_cast<std::uint8_t>(i);
+  return slots;
+}
+
+constexpr SlotTable kSlots = buildSlots();
+
+constexpr bool wellFormed() {
+  for (std::size_t i = 0; i < kEntities.size(); ++i) {
+    const Entity& e = kEntities[i];
+    if (e.name.size() < kShortestName || e.name.size() > kLongestName) return false;
+    if (kSlots[slotOf(e.name)] != i) return false;  // lost to a collision
+    const std::string_view r = e.replacement;
+    if (r.size() != 6 || r.substr(0, 2) != "&#" || r[5] != ';') return false;
+    for (char c : r.substr(2, 3))
+      if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+static_assert(wellFormed(), "entity names must hash to distinct slots and map to \"&#NNN;\"");
+
+}  // namespace
+
+const EntityTable entities;
+
+std::string_view EntityTable::lookup(std::string_view name) const noexcept {
+  if (name.size() < kShortestName || name.size() > kLongestName) return {};
+  const std::uint8_t slot = kSlots[slotOf(name)];
+  if (slot == kNoEntity || kEntities[slot].name != name) return {};
+  return kEntities[slot].replacement;
+}
+
+std::size_t EntityTable::size() const noexcept { return kEntities.size(); }
+
+}  // namespace corvane

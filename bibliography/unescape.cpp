@@ -1,0 +1,142 @@
+#include "bibliography/unescape.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "bibliography/html_named_references.h"
+#include "bibliography/html_numeric_references.h"
+
+namespace corvane {
+namespace {
+
+// A reference that starts at an '&': how many input bytes it replaces ('&'
+// included; 0 when nothing decodes there) and the UTF-8 bytes it decodes to.
+// Decoding in place relies on the bytes never outnumbering the input.
+struct Reference {
+  std::size_t length = 0;
+  std::string_view utf8;
+};
+
+using Utf8Buffer = std::array<char, 4>;
+
+std::string_view encodeUtf8(char32_t cp, Utf8Buffer& out) {
+  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+  if (cp < 0x80) {
+    out[0] = byte(cp);
+    return {out.data(), 1};
+  }
+  if (cp < 0x800) {
+    out[0] = byte(0xC0 | cp >> 6);
+    out[1] = byte(0x80 | (cp & 0x3F));
+    return {out.data(), 2};
+  }
+  if (cp < 0x10000) {
+    out[0] = byte(0xE0 | cp >> 12);
+    out[1] = byte(0x80 | (cp >> 6 & 0x3F));
+    out[2] = byte(0x80 | (cp & 0x3F));
+    return {out.data(), 3};
+  }
+  out[0] = byte(0xF0 | cp >> 18);
+  out[1] = byte(0x80 | (cp >> 12 & 0x3F));
+  out[2] = byte(0x80 | (cp >> 6 & 0x3F));
+  out[3] = byte(0x80 | (cp & 0x3F));
+  return {out.data(), 4};
+}
+
+// The value of C as a digit in BASE (10 or 16), or -1.
+int digitValue(char c, std::uint32_t base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isAsciiAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// REST starts with "&#". The semicolon is optional, and digits past the end
+// of Unicode are read without overflow since they all decode to U+FFFD.
+Reference numericReference(std::string_view rest, Utf8Buffer& out) {
+  std::size_t end = 2;
+  std::uint32_t base = 10;
+  if (end < rest.size() && (rest[end] == 'x' || rest[end] == 'X')) {
+    base = 16;
+    ++end;
+  }
+  const std::size_t firstDigit = end;
+  std::uint32_t value = 0;
+  for (; end < rest.size(); ++end) {
+    const int digit = digitValue(rest[end], base);
+    if (digit < 0) break;
+    value = std::min(value * base + static_cast<std::uint32_t>(digit), kBeyondUnicode);
+  }
+  if (end == firstDigit) return {};
+  if (end < rest.size() && rest[end] == ';') ++end;
+  return {end, encodeUtf8(numericReferenceCodePoint(value), out)};
+}
+
+// REST starts with '&' not followed by '#'. The name runs over ASCII letters
+// and digits plus a directly following ';'. Failing an exact match, a legacy
+// key may match a leading part of it, longest first, leaving the rest as
+// text ("&notit;" decodes as "&not" followed by "it;").
+Reference namedReference(std::string_view rest) {
+  std::size_t end = 1;
+  while (end < rest.size() && isAsciiAlphanumeric(rest[end])) ++end;
+  if (end < rest.size() && rest[end] == ';') ++end;
+  const std::string_view name = rest.substr(1, end - 1);
+  if (const std::string_view utf8 = findNamedReference(name); !utf8.empty())
+    return {1 + name.size(), utf8};
+
+  const std::size_t longestPrefix = std::min(kLongestLegacyKey, name.empty() ? 0 : name.size() - 1);
+  for (std::size_t length = longestPrefix; length >= kShortestLegacyKey; --length) {
+    if (const std::string_view utf8 = findNamedReference(name.substr(0, length)); !utf8.empty()) {
+      return {1 + length, utf8};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string_view unescapeHtml(std::string_view text, std::string& scratch) {
+  const std::size_t firstAmpersand = text.find('&');
+  if (firstAmpersand == std::string_view::npos) return text;
+
+  scratch.assign(text);
+  char* const bytes = scratch.data();
+  const std::size_t size = scratch.size();
+  std::size_t read = firstAmpersand;
+  std::size_t write = firstAmpersand;
+  Utf8Buffer numericUtf8;
+  while (read < size) {
+    const std::string_view rest(bytes + read, size - read);
+    const Reference ref = rest.size() > 1 && rest[1] == '#' ? numericReference(rest, numericUtf8)
+                                                            : namedReference(rest);
+    if (ref.length == 0) {
+      bytes[write++] = '&';
+      ++read;
+    } else {
+      std::memcpy(bytes + write, ref.utf8.data(), ref.utf8.size());
+      write += ref.utf8.size();
+      read += ref.length;
+    }
+    const void* nextAmpersand = std::memchr(bytes + read, '&', size - read);
+    const std::size_t literalEnd =
+        nextAmpersand ? static_cast<const char*>(nextAmpersand) - bytes : size;
+    std::memmove(bytes + write, bytes + read, literalEnd - read);
+    write += literalEnd - read;
+    read = literalEnd;
+  }
+  scratch.resize(write);
+  return scratch;
+}
+
+std::string unescapeHtml(std::string_view text) {
+  std::string scratch;
+  return std::string(unescapeHtml(text, scratch));
+}
+
+}  // namespace corvane

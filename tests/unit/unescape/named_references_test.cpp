@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "bibliography/html_named_references.h"
+#include "bibliography/unescape.h"
+
+namespace corvane {
+namespace {
+
+std::size_t codePointCount(std::string_view utf8) {
+  return std::ranges::count_if(
+      utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+TEST(NamedReferences, TableHasTheStandardsShape) {
+  std::size_t keys = 0, oneCodePoint = 0, twoCodePoints = 0, withoutSemicolon = 0;
+  for (const NamedReference& r : namedReferences()) {
+    ++keys;
+    oneCodePoint += codePointCount(r.replacement) == 1;
+    twoCodePoints += codePointCount(r.replacement) == 2;
+    withoutSemicolon += !r.key.ends_with(';');
+  }
+  EXPECT_EQ(keys, 2229u);
+  EXPECT_EQ(oneCodePoint, 2138u);
+  EXPECT_EQ(twoCodePoints, 91u);
+  EXPECT_EQ(withoutSemicolon, 106u);
+}
+
+TEST(NamedReferences, LegacyKeysAlsoHaveTheirSemicolonForm) {
+  for (const NamedReference& r : namedReferences()) {
+    if (r.key.ends_with(';')) continue;
+    SCOPED_TRACE(r.key);
+    EXPECT_GE(r.key.size(), kShortestLegacyKey);
+    EXPECT_LE(r.key.size(), kLongestLegacyKey);
+    EXPECT_EQ(findNamedReference(std::string(r.key).append(";")), r.replacement);
+  }
+}
+
+// Decoding in place is only sound if no reference grows; and every key must
+// be reachable through the name scan, not only through the lookup.
+TEST(NamedReferences, EveryKeyDecodesInPlaceToItsReplacement) {
+  for (const NamedReference& r : namedReferences()) {
+    SCOPED_TRACE(r.key);
+    const std::string reference = std::string("&").append(r.key);
+    EXPECT_LE(r.replacement.size(), reference.size());
+    EXPECT_EQ(unescapeHtml(reference), r.replacement);
+  }
+}
+
+}  // namespace
+}  // namespace corvane
