@@ -1,0 +1,110 @@
+#include "indexfile/message_input.h"
+
+#include <cstring>
+
+#include "indexfile/stream_format.h"
+
+namespace corvane {
+
+MessageInput::MessageInput(ByteSource& source, std::size_t blockSize)
+    : source_(source),
+      capacity_(std::max<std::size_t>(blockSize, 1)),
+      buffer_(std::make_unique_for_overwrite<unsigned char[]>(capacity_)),
+      pos_(buffer_.get()),
+      limit_(buffer_.get()),
+      end_(buffer_.get()) {}
+
+StreamError MessageInput::beginMessage() {
+  if (StreamError failure = fillRaw(1)) {
+    // Running out between two messages is the clean end of the stream.
+    if (failure.kind == StreamErrorKind::unexpectedEnd) failure.kind = StreamErrorKind::endOfData;
+    return failure;
+  }
+  const unsigned first = *pos_;
+  std::size_t prefixSize = 1;
+  if (first >= 256 - 8) prefixSize += 256 - first;
+  if (StreamError failure = fillRaw(prefixSize)) return failure;
+  BodyCursor cursor{pos_, pos_ + prefixSize};
+  const Decoded<std::uint64_t> length = corvane::getUnsigned(cursor);
+  pos_ = limit_ = cursor.pos;
+  if (!length.ok()) return length.error;
+  if (length.value >= kMessageBodyLimit) return StreamError::of(StreamErrorKind::invalidLength);
+  startBody(length.value);
+  return {};
+}
+
+void MessageInput::startBody(std::uint64_t length) {
+  const auto buffered = static_cast<std::size_t>(end_ - pos_);
+  if (length <= buffered) {
+    limit_ = pos_ + length;
+    unbuffered_ = 0;
+  } else {
+    limit_ = end_;
+    unbuffered_ = length - buffered;
+  }
+}
+
+StreamError MessageInput::skipBody() {
+  pos_ = limit_;
+  while (unbuffered_ != 0) {
+    // Everything buffered belongs to the body, so the whole buffer is free.
+    unsigned char* start = buffer_.get();
+    const std::ptrdiff_t count = source_.read(reinterpret_cast<char*>(start), capacity_);
+    if (count < 0) return StreamError::readFailed(source_.errorText());
+    if (count == 0) return StreamError::of(StreamErrorKind::unexpectedEnd);
+    const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(count, unbuffered_));
+    unbuffered_ -= taken;
+    pos_ = limit_ = start + taken;
+    end_ = start + count;
+  }
+  return {};
+}
+
+StreamError MessageInput::fill(std::size_t need) {
+  while (window() < need) {
+    if (StreamError failure = readMore(need)) return failure;
+  }
+  return {};
+}
+
+StreamError MessageInput::fillRaw(std::size_t need) {
+  while (static_cast<std::size_t>(end_ - pos_) < need) {
+    if (StreamError failure = readMore(need)) return failure;
+  }
+  return {};
+}
+
+StreamError MessageInput::readMore(std::size_t want) {
+  unsigned char* start = buffer_.get();
+  if (end_ == start + capacity_) {
+    const auto kept = static_cast<std::size_t>(end_ - pos_);
+    const auto bodyKept = static_cast<std::size_t>(limit_ - pos_);
+    unsigned char* target = start;
+    if (pos_ == start) {
+      // Every buffered byte is still needed: grow, doubling so that the
+      // buffer only ever outgrows bytes that actually arrived.
+      const std::size_t grown = std::min(2 * capacity_, want);
+      auto bigger = std::make_unique_for_overwrite<unsigned char[]>(grown);
+      target = bigger.get();
+      std::memcpy(target, start, kept);
+      buffer_ = std::move(bigger);
+      capacity_ = grown;
+    } else {
+      std::memmove(target, pos_, kept);
+    }
+    pos_ = target;
+    limit_ = target + bodyKept;
+    end_ = target + kept;
+  }
+  const std::ptrdiff_t count = source_.read(
+      reinterpret_cast<char*>(end_), static_cast<std::size_t>(buffer_.get() + capacity_ - end_));
+  if (count < 0) return StreamError::readFailed(source_.errorText());
+  if (count == 0) return StreamError::of(StreamErrorKind::unexpectedEnd);
+  end_ += count;
+  const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(count, unbuffered_));
+  limit_ += taken;
+  unbuffered_ -= taken;
+  return {};
+}
+
+}  // namespace corvane
