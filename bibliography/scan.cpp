@@ -1,0 +1,85 @@
+#include "bibliography/scan.h"
+
+#include <unistd.h>
+
+#include "bibliography/charset_reader.h"
+#include "bibliography/entities.h"
+#include "bibliography/unescape.h"
+#include "cli/logger.h"
+#include "cli/message_format.h"
+#include "io/file.h"
+
+namespace corvane {
+namespace {
+
+bool isRecord(std::string_view name) { return name == "article" || name == "inproceedings"; }
+
+std::string_view lookupEntity(std::string_view name) { return entities.lookup(name); }
+
+}  // namespace
+
+std::optional<std::string> scanRecords(Tokenizer& tokenizer, RecordSink& sink) {
+  // Set by the first record and never cleared: from then on every author
+  // element counts, also in entries of other kinds (their names join the
+  // list of the last record and are dropped at the next one).
+  bool inProcArticle = false;
+  bool inAuthor = false;
+  AuthorList authors;
+  std::string scratch;
+  for (;;) {
+    switch (tokenizer.next()) {
+      case Token::StartElement: {
+        const std::string_view name = tokenizer.name();
+        if (isRecord(name)) {
+          inProcArticle = true;
+          authors.clear();
+        } else if (name == "author") {
+          inAuthor = inProcArticle;
+          tokenizer.keepText(inAuthor);
+        }
+        break;
+      }
+      case Token::EndElement: {
+        const std::string_view name = tokenizer.name();
+        if (name == "author") {
+          inAuthor = false;
+          tokenizer.keepText(false);
+        } else if (isRecord(name)) {
+          sink.record(authors);
+        }
+        break;
+      }
+      case Token::Text:
+        if (inAuthor) authors.add(unescapeHtml(tokenizer.text(), scratch));
+        break;
+      case Token::Comment:
+      case Token::ProcInst:
+      case Token::Directive:
+        break;
+      case Token::End:
+        return std::nullopt;
+      case Token::Error:
+        return tokenizer.error();
+    }
+  }
+}
+
+void parseDocument(Tokenizer& tokenizer, RecordSink& sink) {
+  if (auto error = scanRecords(tokenizer, sink)) {
+    logFatal(formatMessage("Error while parsing xml file : %v\n", {*error}));
+  }
+}
+
+void parseFile(const std::string& path, RecordSink& sink) {
+  std::string error;
+  const int fd = openForReading(path, error);
+  if (fd < 0) logFatal(formatMessage("Could not open %s : %v\n", {path, error}));
+  FileSource source(fd, path);
+  {
+    Tokenizer tokenizer(source, lookupEntity, charsetReader);
+    parseDocument(tokenizer, sink);
+  }
+  ::close(fd);
+}
+
+}  // namespace corvane

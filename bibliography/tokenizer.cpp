@@ -1,0 +1,871 @@
+#include "bibliography/tokenizer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "bibliography/byte_class.h"
+#include "bibliography/line_count.h"
+#include "bibliography/xml_names.h"
+#include "cli/quote.h"
+
+namespace corvane {
+namespace {
+
+// Bytes after the last valid one: a zero stops every scan loop, and the
+// rest keep multi-byte lookahead inside the allocation.
+constexpr std::size_t kPadding = 8;
+constexpr std::uint32_t kNoPrefix = 0xFFFFFFFF;
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+
+template <ByteClass Cls>
+inline char* skipPlain(char* s) {
+  for (;;) {
+    if (!hasClass(static_cast<unsigned char>(s[0]), Cls)) return s;
+    if (!hasClass(static_cast<unsigned char>(s[1]), Cls)) return s + 1;
+    if (!hasClass(static_cast<unsigned char>(s[2]), Cls)) return s + 2;
+    if (!hasClass(static_cast<unsigned char>(s[3]), Cls)) return s + 3;
+    s += 4;
+  }
+}
+
+inline unsigned byteAt(const char* p) { return static_cast<unsigned char>(*p); }
+inline bool isContinuation(unsigned b) { return (b & 0xC0) == 0x80; }
+
+// Length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), or 0.
+// A zero byte is never a continuation, so the padding ends a cut sequence.
+inline int sequenceLength(const char* p, char32_t& code) {
+  const unsigned b0 = byteAt(p), b1 = byteAt(p + 1);
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    if (!isContinuation(b1)) return 0;
+    code = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
+    return 2;
+  }
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    if (!isContinuation(b1) || (b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F)) return 0;
+    const unsigned b2 = byteAt(p + 2);
+    if (!isContinuation(b2)) return 0;
+    code = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+    return 3;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    if (!isContinuation(b1) || (b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F)) return 0;
+    const unsigned b2 = byteAt(p + 2);
+    if (!isContinuation(b2)) return 0;
+    const unsigned b3 = byteAt(p + 3);
+    if (!isContinuation(b3)) return 0;
+    code = ((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+    return 4;
+  }
+  return 0;
+}
+
+inline bool isXmlChar(char32_t c) {
+  return c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string_view predefinedEntity(std::string_view name) {
+  switch (name.size()) {
+    case 2:
+      if (name == "lt") return "<";
+      if (name == "gt") return ">";
+      break;
+    case 3:
+      if (name == "amp") return "&";
+      break;
+    case 4:
+      if (name == "apos") return "'";
+      if (name == "quot") return "\"";
+      break;
+  }
+  return {};
+}
+
+int digitValue(int c, int base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16) {
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  }
+  return -1;
+}
+
+// The value of `param="..."` (or single quotes) in a declaration's content:
+// the first occurrence of `param=` must be followed by a quote, and the value
+// runs to the next quote of the same kind. Anything else gives no value.
+std::string_view declarationValue(std::string_view content, std::string_view param) {
+  std::size_t at = 0;
+  for (;;) {
+    at = content.find(param, at);
+    if (at == std::string_view::npos) return {};
+    if (at + param.size() < content.size() && content[at + param.size()] == '=') break;
+    ++at;
+  }
+  std::string_view rest = content.substr(at + param.size() + 1);
+  if (rest.empty() || (rest[0] != '"' && rest[0] != '\'')) return {};
+  const std::size_t close = rest.find(rest[0], 1);
+  if (close == std::string_view::npos) return {};
+  return rest.substr(1, close - 1);
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The input after an encoding declaration, as the charset hook receives it:
+// the bytes already buffered, then whatever the original source still holds.
+class RemainderSource final : public ByteSource {
+ public:
+  RemainderSource(std::string buffered, ByteSource& rest, bool restEnded, bool restFailed)
+      : buffered_(std::move(buffered)), rest_(rest), restEnded_(restEnded), restFailed_(restFailed) {}
+
+  std::ptrdiff_t read(char* dst, std::size_t capacity) override {
+    if (offset_ < buffered_.size()) {
+      const std::size_t n = std::min(capacity, buffered_.size() - offset_);
+      std::memcpy(dst, buffered_.data() + offset_, n);
+      offset_ += n;
+      return static_cast<std::ptrdiff_t>(n);
+    }
+    if (restFailed_) return -1;
+    if (restEnded_) return 0;
+    return rest_.read(dst, capacity);
+  }
+  const std::string& errorText() const override { return rest_.errorText(); }
+
+ private:
+  std::string buffered_;
+  std::size_t offset_ = 0;
+  ByteSource& rest_;
+  bool restEnded_;
+  bool restFailed_;
+};
+
+}  // namespace
+
+Tokenizer::Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook charsetHook,
+                     std::size_t blockSize)
+    : source_(&source),
+      entities_(entities),
+      charsetHook_(charsetHook),
+      blockSize_(blockSize == 0 ? 1 : blockSize),
+      buffer_(blockSize_ + kPadding, 0) {
+  p_ = end_ = buffer_.data();
+}
+
+Tokenizer::~Tokenizer() = default;
+
+// ---------------------------------------------------------------- input
+
+// Keeps the unread bytes [p_, end_), moves them to the front and reads one
+// more block after them. False when no byte could be added.
+bool Tokenizer::fill() {
+  char* base = buffer_.data();
+  linesBefore_ += countLineFeeds(base, p_);
+  const std::size_t kept = static_cast<std::size_t>(end_ - p_);
+  if (kept != 0 && p_ != base) std::memmove(base, p_, kept);
+  p_ = base;
+  end_ = base + kept;
+  if (inputEnded_) return false;
+  if (buffer_.size() < kept + blockSize_ + kPadding) {
+    buffer_.resize(kept + blockSize_ + kPadding);
+    base = buffer_.data();
+    p_ = base;
+    end_ = base + kept;
+  }
+  const std::ptrdiff_t n = source_->read(end_, blockSize_);
+  if (n <= 0) {
+    inputEnded_ = true;
+    sourceFailed_ = n < 0;
+    std::memset(end_, 0, kPadding);
+    return false;
+  }
+  end_ += n;
+  std::memset(end_, 0, kPadding);
+  return true;
+}
+
+bool Tokenizer::ensure(std::size_t n) {
+  while (static_cast<std::size_t>(end_ - p_) < n) {
+    if (!fill()) return false;
+  }
+  return true;
+}
+
+int Tokenizer::peekByte() {
+  if (p_ == end_ && !fill()) return -1;
+  return static_cast<unsigned char>(*p_);
+}
+
+int Tokenizer::nextByte() {
+  const int c = peekByte();
+  if (c >= 0) ++p_;
+  return c;
+}
+
+void Tokenizer::skipSpace() {
+  for (;;) {
+    while (hasClass(static_cast<unsigned char>(*p_), kSpace)) ++p_;
+    if (p_ != end_ || !fill()) return;
+  }
+}
+
+std::uint64_t Tokenizer::currentLine() const {
+  return 1 + linesBefore_ + countLineFeeds(buffer_.data(), p_);
+}
+
+// ---------------------------------------------------------------- errors
+
+Token Tokenizer::fail(std::string message) {
+  error_ = std::move(message);
+  failed_ = true;
+  return Token::Error;
+}
+
+Token Tokenizer::syntaxError(std::string_view message) {
+  std::string text = "XML syntax error on line ";
+  text += std::to_string(currentLine());
+  text += ": ";
+  text += message;
+  return fail(std::move(text));
+}
+
+// The input ran out where more was required: a failed read is reported as
+// the source words it, a clean end as a syntax error.
+Token Tokenizer::endOfInputError() {
+  if (sourceFailed_) return fail(source_->errorText());
+  return syntaxError("unexpected EOF");
+}
+
+// ---------------------------------------------------------------- character data
+
+void Tokenizer::beginPiece(bool keep) {
+  keepPiece_ = keep;
+  pieceCopied_ = false;
+  flaw_ = Flaw::None;
+  piece_.clear();
+}
+
+// Moves the bytes from `from` to the read position into the piece; called
+// before anything that may refill the buffer or insert other bytes.
+void Tokenizer::flushPiece(const char* from) {
+  if (keepPiece_) piece_.append(from, static_cast<std::size_t>(p_ - from));
+  pieceCopied_ = true;
+}
+
+void Tokenizer::appendPiece(std::string_view bytes) {
+  if (keepPiece_) piece_.append(bytes);
+  pieceCopied_ = true;
+}
+
+// Characters are checked as they are read, but a bad one is reported only
+// once the whole piece is read, and only if nothing worse happened first.
+void Tokenizer::noteFlaw(Flaw flaw, char32_t code) {
+  if (flaw_ == Flaw::None) {
+    flaw_ = flaw;
+    flawCode_ = code;
+  }
+}
+
+void Tokenizer::stepNonAscii(const char*& segment) {
+  if (end_ - p_ < 4) {
+    flushPiece(segment);
+    ensure(4);
+    segment = p_;
+  }
+  char32_t code = 0;
+  const int length = sequenceLength(p_, code);
+  if (length == 0) {
+    noteFlaw(Flaw::InvalidUtf8, 0);
+    ++p_;
+    return;
+  }
+  if (code == 0xFFFE || code == 0xFFFF) noteFlaw(Flaw::IllegalChar, code);
+  p_ += length;
+}
+
+// CR LF and a lone CR both become one LF.
+void Tokenizer::stepCarriageReturn(const char*& segment) {
+  flushPiece(segment);
+  ++p_;
+  appendPiece("\n");
+  if (peekByte() == '\n') ++p_;
+  segment = p_;
+}
+
+// Reads a reference after its '&' and appends its replacement to the piece.
+bool Tokenizer::readReference() {
+  reference_.assign("&");
+  int c = peekByte();
+  if (c < 0) return endOfInputError(), false;
+  if (c == '#') {
+    ++p_;
+    reference_ += '#';
+    c = peekByte();
+    int base = 10;
+    if (c == 'x') {
+      ++p_;
+      reference_ += 'x';
+      base = 16;
+      c = peekByte();
+    }
+    const std::size_t digitsStart = reference_.size();
+    std::uint64_t value = 0;
+    bool tooLarge = false;
+    for (;;) {
+      if (c < 0) return endOfInputError(), false;
+      const int d = digitValue(c, base);
+      if (d < 0) break;
+      reference_ += static_cast<char>(c);
+      if (value > (UINT64_MAX - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) tooLarge = true;
+      value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+      ++p_;
+      c = peekByte();
+    }
+    if (c != ';') {
+      reference_ += " (no semicolon)";
+      return syntaxError("invalid character entity " + reference_), false;
+    }
+    ++p_;
+    reference_ += ';';
+    if (reference_.size() == digitsStart + 1 || tooLarge || value > 0x10FFFF) {
+      return syntaxError("invalid character entity " + reference_), false;
+    }
+    char32_t code = static_cast<char32_t>(value);
+    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
+    if (!isXmlChar(code)) noteFlaw(Flaw::IllegalChar, code);
+    if (keepPiece_) appendUtf8(piece_, code);
+    pieceCopied_ = true;
+    return true;
+  }
+  if (!readNameInto(reference_)) return endOfInputError(), false;
+  c = peekByte();
+  if (c < 0) return endOfInputError(), false;
+  if (c != ';') {
+    reference_ += " (no semicolon)";
+    return syntaxError("invalid character entity " + reference_), false;
+  }
+  ++p_;
+  const std::string_view name = std::string_view(reference_).substr(1);
+  std::string_view replacement;
+  if (isXmlName(name)) {
+    replacement = predefinedEntity(name);
+    if (replacement.empty()) replacement = entities_(name);
+  }
+  if (replacement.empty()) {
+    reference_ += ';';
+    return syntaxError("invalid character entity " + reference_), false;
+  }
+  appendPiece(replacement);
+  return true;
+}
+
+// Ends a piece read up to `pieceEnd`; reports its first bad character, if
+// any, now that the whole piece has been read.
+bool Tokenizer::finishPiece(const char* segment, const char* pieceEnd) {
+  if (flaw_ == Flaw::InvalidUtf8) return syntaxError("invalid UTF-8"), false;
+  if (flaw_ == Flaw::IllegalChar) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(flawCode_));
+    return syntaxError(std::string("illegal character code ") + code), false;
+  }
+  if (!pieceCopied_) {
+    text_ = std::string_view(segment, static_cast<std::size_t>(pieceEnd - segment));
+    return true;
+  }
+  if (keepPiece_) piece_.append(segment, static_cast<std::size_t>(pieceEnd - segment));
+  text_ = piece_;
+  return true;
+}
+
+Token Tokenizer::scanText() {
+  beginPiece(keepText_);
+  const char* segment = p_;
+  for (;;) {
+    p_ = skipPlain<kTextPlain>(p_);
+    const unsigned c = byteAt(p_);
+    if (p_ == end_) {
+      flushPiece(segment);
+      const bool more = fill();
+      segment = p_;
+      if (!more) break;  // the piece ends with the input; what ended it is reported next
+      continue;
+    }
+    if (c == '<') break;
+    if (c == '&') {
+      flushPiece(segment);
+      ++p_;
+      if (!readReference()) return Token::Error;
+      segment = p_;
+    } else if (c == ']') {
+      if (end_ - p_ < 3) {
+        flushPiece(segment);
+        ensure(3);
+        segment = p_;
+      }
+      if (p_[1] == ']' && p_[2] == '>') {
+        p_ += 3;
+        return syntaxError("unescaped ]]> not in CDATA section");
+      }
+      ++p_;
+    } else if (c == '\r') {
+      stepCarriageReturn(segment);
+    } else if (c < 0x80) {
+      noteFlaw(Flaw::IllegalChar, c);
+      ++p_;
+    } else {
+      stepNonAscii(segment);
+    }
+  }
+  if (!finishPiece(segment, p_)) return Token::Error;
+  return Token::Text;
+}
+
+bool Tokenizer::scanAttributeValue(char quote, bool keep) {
+  beginPiece(keep);
+  const char* segment = p_;
+  for (;;) {
+    p_ = skipPlain<kAttrPlain>(p_);
+    const unsigned c = byteAt(p_);
+    if (p_ == end_) {
+      flushPiece(segment);
+      if (!fill()) return endOfInputError(), false;
+      segment = p_;
+      continue;
+    }
+    if (c == static_cast<unsigned char>(quote)) break;
+    if (c == '"' || c == '\'') {
+      ++p_;
+    } else if (c == '<') {
+      ++p_;
+      return syntaxError("unescaped < inside quoted string"), false;
+    } else if (c == '&') {
+      flushPiece(segment);
+      ++p_;
+      if (!readReference()) return false;
+      segment = p_;
+    } else if (c == '\r') {
+      stepCarriageReturn(segment);
+    } else if (c < 0x80) {
+      noteFlaw(Flaw::IllegalChar, c);
+      ++p_;
+    } else {
+      stepNonAscii(segment);
+    }
+  }
+  const char* valueEnd = p_;
+  ++p_;  // the closing quote
+  return finishPiece(segment, valueEnd);
+}
+
+Token Tokenizer::scanCdata() {
+  beginPiece(keepText_);
+  const char* segment = p_;
+  const char* contentEnd = nullptr;
+  for (;;) {
+    p_ = skipPlain<kCdataPlain>(p_);
+    const unsigned c = byteAt(p_);
+    if (p_ == end_) {
+      flushPiece(segment);
+      if (!fill()) {
+        if (sourceFailed_) return fail(source_->errorText());
+        return syntaxError("unexpected EOF in CDATA section");
+      }
+      segment = p_;
+      continue;
+    }
+    if (c == ']') {
+      if (end_ - p_ < 3) {
+        flushPiece(segment);
+        ensure(3);
+        segment = p_;
+      }
+      if (p_[1] == ']' && p_[2] == '>') {
+        contentEnd = p_;
+        break;
+      }
+      ++p_;
+    } else if (c == '\r') {
+      stepCarriageReturn(segment);
+    } else if (c < 0x80) {
+      noteFlaw(Flaw::IllegalChar, c);
+      ++p_;
+    } else {
+      stepNonAscii(segment);
+    }
+  }
+  p_ += 3;
+  if (!finishPiece(segment, contentEnd)) return Token::Error;
+  return Token::Text;
+}
+
+// ---------------------------------------------------------------- markup
+
+// Appends the longest run of name bytes; false if the input ends inside it
+// (a name is always followed by something that must be there).
+bool Tokenizer::readNameInto(std::string& out) {
+  for (;;) {
+    char* s = p_;
+    while (hasClass(static_cast<unsigned char>(*s), kNameByte)) ++s;
+    out.append(p_, static_cast<std::size_t>(s - p_));
+    p_ = s;
+    if (s != end_) return true;
+    if (!fill()) return false;
+  }
+}
+
+Token Tokenizer::next() {
+  if (failed_) return Token::Error;
+  if (pendingEnd_) {
+    pendingEnd_ = false;
+    popElement();
+    return Token::EndElement;
+  }
+  int c = peekByte();
+  if (c < 0) {
+    if (sourceFailed_) return fail(source_->errorText());
+    if (!frames_.empty()) return syntaxError("unexpected EOF");
+    return Token::End;
+  }
+  if (c != '<') return scanText();
+  ++p_;
+  c = peekByte();
+  if (c < 0) return endOfInputError();
+  switch (c) {
+    case '/':
+      ++p_;
+      return scanEndTag();
+    case '?':
+      ++p_;
+      return scanProcInst();
+    case '!':
+      ++p_;
+      return scanBang();
+    default:
+      return scanStartTag();
+  }
+}
+
+Token Tokenizer::scanStartTag() {
+  const std::size_t bindingsBefore = bindings_.size();
+  const std::size_t nameOffset = names_.size();
+  if (!readNameInto(names_)) return endOfInputError();
+  const std::size_t nameSize = names_.size() - nameOffset;
+  if (nameSize == 0) return syntaxError("expected element name after <");
+  if (!isXmlName(std::string_view(names_).substr(nameOffset))) {
+    return syntaxError("invalid XML name: " + names_.substr(nameOffset));
+  }
+  bool selfClosing = false;
+  for (;;) {
+    skipSpace();
+    int c = peekByte();
+    if (c < 0) return endOfInputError();
+    if (c == '>') {
+      ++p_;
+      break;
+    }
+    if (c == '/') {
+      ++p_;
+      c = nextByte();
+      if (c < 0) return endOfInputError();
+      if (c != '>') return syntaxError("expected /> in element");
+      selfClosing = true;
+      break;
+    }
+    nameScratch_.clear();
+    if (!readNameInto(nameScratch_)) return endOfInputError();
+    if (nameScratch_.empty()) return syntaxError("expected attribute name in element");
+    if (!isXmlName(nameScratch_)) return syntaxError("invalid XML name: " + nameScratch_);
+    skipSpace();
+    c = nextByte();
+    if (c < 0) return endOfInputError();
+    if (c != '=') return syntaxError("attribute name without = in element");
+    skipSpace();
+    c = nextByte();
+    if (c < 0) return endOfInputError();
+    if (c != '"' && c != '\'') return syntaxError("unquoted or missing attribute value in element");
+    // Only namespace declarations need their value; the others are checked and dropped.
+    const bool declaresDefault = nameScratch_ == "xmlns";
+    const bool declaresPrefix = nameScratch_.size() > 6 && nameScratch_.compare(0, 6, "xmlns:") == 0;
+    if (!scanAttributeValue(static_cast<char>(c), declaresDefault || declaresPrefix)) return Token::Error;
+    if (declaresDefault || declaresPrefix) {
+      bindings_.push_back({declaresDefault ? std::string() : nameScratch_.substr(6), std::string(text_)});
+    }
+  }
+  pushElement(static_cast<std::uint32_t>(nameOffset), static_cast<std::uint32_t>(nameSize), bindingsBefore);
+  pendingEnd_ = selfClosing;
+  const Frame& f = frames_.back();
+  name_ = std::string_view(names_).substr(f.nameOffset, f.nameSize);
+  if (f.prefixSize != kNoPrefix) name_.remove_prefix(f.prefixSize + 1);
+  return Token::StartElement;
+}
+
+Token Tokenizer::scanEndTag() {
+  nameScratch_.clear();
+  if (!readNameInto(nameScratch_)) return endOfInputError();
+  if (nameScratch_.empty()) return syntaxError("expected element name after </");
+  if (!isXmlName(nameScratch_)) return syntaxError("invalid XML name: " + nameScratch_);
+  const std::string_view raw = nameScratch_;
+  const std::size_t colon = raw.find(':');
+  const std::string_view local = colon == std::string_view::npos ? raw : raw.substr(colon + 1);
+  skipSpace();
+  const int c = nextByte();
+  if (c < 0) return endOfInputError();
+  if (c != '>') {
+    return syntaxError("invalid characters between </" + std::string(local) + " and >");
+  }
+  if (frames_.empty()) return syntaxError("unexpected end element </" + std::string(local) + ">");
+  const Frame& top = frames_.back();
+  const std::string_view openRaw = std::string_view(names_).substr(top.nameOffset, top.nameSize);
+  // Without namespace declarations equal raw names mean equal namespaces.
+  if (!(bindings_.empty() && openRaw == raw)) {
+    const std::string_view openLocal =
+        top.prefixSize == kNoPrefix ? openRaw : openRaw.substr(top.prefixSize + 1);
+    if (openLocal != local) {
+      return syntaxError("element <" + std::string(openLocal) + "> closed by </" + std::string(local) + ">");
+    }
+    const std::string_view openSpace = frameNamespace(top);
+    const std::string_view endSpace =
+        namespaceOf(colon == std::string_view::npos ? std::string_view() : raw.substr(0, colon));
+    if (openSpace != endSpace) {
+      return syntaxError("element <" + std::string(openLocal) + "> in space " + std::string(openSpace) +
+                         " closed by </" + std::string(local) + "> in space " + std::string(endSpace));
+    }
+  }
+  popElement();
+  return Token::EndElement;
+}
+
+Token Tokenizer::scanProcInst() {
+  nameScratch_.clear();
+  if (!readNameInto(nameScratch_)) return endOfInputError();
+  if (nameScratch_.empty()) return syntaxError("expected target name after <?");
+  if (!isXmlName(nameScratch_)) return syntaxError("invalid XML name: " + nameScratch_);
+  const bool declaration = nameScratch_ == "xml";
+  skipSpace();
+  // Only a declaration's content is looked at; other instructions are skipped.
+  beginPiece(declaration);
+  const char* segment = p_;
+  for (;;) {
+    char* q = static_cast<char*>(std::memchr(p_, '?', static_cast<std::size_t>(end_ - p_)));
+    if (q == nullptr) {
+      p_ = end_;
+      flushPiece(segment);
+      if (!fill()) return endOfInputError();
+      segment = p_;
+      continue;
+    }
+    p_ = q;
+    if (end_ - p_ < 2) {
+      flushPiece(segment);
+      if (!ensure(2)) {
+        p_ = end_;
+        return endOfInputError();
+      }
+      segment = p_;
+    }
+    if (p_[1] == '>') break;
+    ++p_;
+  }
+  flushPiece(segment);
+  p_ += 2;
+  if (declaration) return handleXmlDeclaration(piece_);
+  return Token::ProcInst;
+}
+
+Token Tokenizer::handleXmlDeclaration(std::string_view content) {
+  const std::string_view version = declarationValue(content, "version");
+  if (!version.empty() && version != "1.0") {
+    std::string message = "xml: unsupported version ";
+    appendQuoted(message, version);
+    message += "; only version 1.0 is supported";
+    return fail(std::move(message));
+  }
+  const std::string_view label = declarationValue(content, "encoding");
+  if (!label.empty() && !equalsIgnoringAsciiCase(label, "utf-8")) {
+    if (!switchCharset(label)) return Token::Error;
+  }
+  return Token::ProcInst;
+}
+
+// From here on the input is whatever the hook makes of the rest of the file.
+bool Tokenizer::switchCharset(std::string_view label) {
+  const std::string labelCopy(label);
+  linesBefore_ += countLineFeeds(buffer_.data(), p_);
+  std::string buffered(p_, static_cast<std::size_t>(end_ - p_));
+  p_ = end_ = buffer_.data();
+  std::memset(end_, 0, kPadding);
+  auto input = std::make_unique<RemainderSource>(std::move(buffered), *source_, inputEnded_, sourceFailed_);
+  CharsetResult result = charsetHook_(labelCopy, std::move(input));
+  if (!result.source) {
+    std::string message = "xml: opening charset ";
+    appendQuoted(message, labelCopy);
+    message += ": ";
+    message += result.error;
+    fail(std::move(message));
+    return false;
+  }
+  ownedSources_.push_back(std::move(result.source));
+  source_ = ownedSources_.back().get();
+  inputEnded_ = false;
+  sourceFailed_ = false;
+  return true;
+}
+
+Token Tokenizer::scanBang() {
+  const int c = peekByte();
+  if (c < 0) return endOfInputError();
+  if (c == '-') {
+    ++p_;
+    const int d = nextByte();
+    if (d < 0) return endOfInputError();
+    if (d != '-') return syntaxError("invalid sequence <!- not part of <!--");
+    return scanComment();
+  }
+  if (c == '[') {
+    ++p_;
+    for (const char expected : std::string_view("CDATA[")) {
+      const int d = nextByte();
+      if (d < 0) return endOfInputError();
+      if (d != expected) return syntaxError("invalid <![ sequence");
+    }
+    return scanCdata();
+  }
+  return scanDirective();
+}
+
+// After "<!--": everything up to the first "--", which must be followed by ">".
+Token Tokenizer::scanComment() {
+  for (;;) {
+    char* q = static_cast<char*>(std::memchr(p_, '-', static_cast<std::size_t>(end_ - p_)));
+    if (q == nullptr) {
+      p_ = end_;
+      if (!fill()) return endOfInputError();
+      continue;
+    }
+    p_ = q;
+    ensure(3);
+    if (p_[1] != '-') {
+      ++p_;
+      continue;
+    }
+    if (end_ - p_ < 3) {
+      p_ = end_;
+      return endOfInputError();
+    }
+    p_ += 3;
+    if (p_[-1] != '>') return syntaxError("invalid sequence \"--\" not allowed in comments");
+    return Token::Comment;
+  }
+}
+
+// A document type declaration or any other "<!" construct: read over up to
+// its closing ">", with nested "<...>" pairs, quoted text and comments.
+Token Tokenizer::scanDirective() {
+  int depth = 0;
+  int quote = 0;
+  for (;;) {
+    const int c = nextByte();
+    if (c < 0) return endOfInputError();
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      if (depth == 0) return Token::Directive;
+      --depth;
+    } else if (c == '<') {
+      ensure(3);
+      if (p_[0] == '!' && p_[1] == '-' && p_[2] == '-') {
+        p_ += 3;
+        // Skip the comment up to "-->".
+        for (;;) {
+          const int d = nextByte();
+          if (d < 0) return endOfInputError();
+          if (d != '-') continue;
+          ensure(2);
+          if (p_[0] == '-' && p_[1] == '>') {
+            p_ += 2;
+            break;
+          }
+        }
+      } else {
+        ++depth;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- elements
+
+void Tokenizer::pushElement(std::uint32_t nameOffset, std::uint32_t nameSize, std::size_t bindingsBefore) {
+  const std::string_view raw = std::string_view(names_).substr(nameOffset, nameSize);
+  const std::size_t colon = raw.find(':');
+  Frame f{};
+  f.nameOffset = nameOffset;
+  f.nameSize = nameSize;
+  f.prefixSize = colon == std::string_view::npos ? kNoPrefix : static_cast<std::uint32_t>(colon);
+  f.bindingsBefore = static_cast<std::uint32_t>(bindingsBefore);
+  f.hasNamespace = !bindings_.empty();
+  if (f.hasNamespace) {
+    const std::string ns(namespaceOf(colon == std::string_view::npos ? std::string_view() : raw.substr(0, colon)));
+    f.nsOffset = static_cast<std::uint32_t>(names_.size());
+    f.nsSize = static_cast<std::uint32_t>(ns.size());
+    names_ += ns;
+  }
+  frames_.push_back(f);
+}
+
+void Tokenizer::popElement() {
+  const Frame f = frames_.back();
+  frames_.pop_back();
+  std::string_view local = std::string_view(names_).substr(f.nameOffset, f.nameSize);
+  if (f.prefixSize != kNoPrefix) local.remove_prefix(f.prefixSize + 1);
+  nameScratch_.assign(local);
+  name_ = nameScratch_;
+  names_.resize(f.nameOffset);
+  bindings_.resize(f.bindingsBefore);
+}
+
+// An empty prefix stands for an unprefixed name, which takes the default namespace.
+std::string_view Tokenizer::namespaceOf(std::string_view prefix) const {
+  if (prefix == "xml") return kXmlNamespace;
+  for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it) {
+    if (it->prefix == prefix) return it->value;
+  }
+  return prefix;
+}
+
+std::string_view Tokenizer::frameNamespace(const Frame& f) const {
+  if (f.hasNamespace) return std::string_view(names_).substr(f.nsOffset, f.nsSize);
+  const std::string_view raw = std::string_view(names_).substr(f.nameOffset, f.nameSize);
+  if (f.prefixSize == kNoPrefix) return {};
+  const std::string_view prefix = raw.substr(0, f.prefixSize);
+  return prefix == "xml" ? kXmlNamespace : prefix;
+}
+
+}  // namespace corvane

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "coauthors/coauthor_index.h"
+
+namespace corvane {
+
+// The list form of a finished co-author index, as a view: authors in id
+// order, each list in its set's order. Walking it copies no name.
+class IndexCoauthorLists {
+ public:
+  // The co-authors of one author, as names.
+  class Names {
+   public:
+    class iterator {
+     public:
+      iterator(const CoauthorIndex* index, const NameId* at) : index_(index), at_(at) {}
+      std::string_view operator*() const { return index_->name(*at_); }
+      iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      bool operator!=(const iterator& other) const { return at_ != other.at_; }
+      bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+     private:
+      const CoauthorIndex* index_;
+      const NameId* at_;
+    };
+    Names(const CoauthorIndex& index, std::span<const NameId> ids) : index_(&index), ids_(ids) {}
+    std::size_t size() const { return ids_.size(); }
+    iterator begin() const { return {index_, ids_.data()}; }
+    iterator end() const { return {index_, ids_.data() + ids_.size()}; }
+
+   private:
+    const CoauthorIndex* index_;
+    std::span<const NameId> ids_;
+  };
+
+  explicit IndexCoauthorLists(const CoauthorIndex& index) : index_(index) {}
+  std::size_t entryCount() const { return index_.authorCount(); }
+  template <class F>
+  void forEachEntry(F&& f) const {
+    const auto count = static_cast<NameId>(index_.authorCount());
+    for (NameId id = 0; id < count; ++id) f(index_.name(id), Names(index_, index_.membersOf(id)));
+  }
+
+ private:
+  const CoauthorIndex& index_;
+};
+
+// Every author of the index gets a list, because no set of the index is
+// empty: a name is only entered when a record pairs it.
+inline IndexCoauthorLists mapToSlice(const CoauthorIndex& index) { return IndexCoauthorLists(index); }
+
+}  // namespace corvane
