@@ -54,12 +54,13 @@ FlagParseResult parseFlags(std::span<const std::string_view> arguments) {
   while (i < arguments.size()) {
     const std::string_view arg = arguments[i];
     // The empty text, "-" and anything not starting with a dash begin the
-    // positional arguments, so text after the dashes is never empty below.
+    // positional arguments and stay among them; "--" is consumed.
     if (arg.size() < 2 || arg[0] != '-') break;
     ++i;
     if (arg == "--") break;
 
-    std::string_view text = arg.substr(arg[1] == '-' ? 2 : 1);
+    // Neither case above is left, so there is text after the dashes.
+    const std::string_view text = arg.substr(arg[1] == '-' ? 2 : 1);
     if (text[0] == '-' || text[0] == '=') {
       return stopWithError(invocationName, "bad flag syntax: ", arg);
     }

@@ -10,6 +10,4 @@ namespace corvane {
 // does not belong to a well-formed UTF-8 sequence shows as \xNN.
 void appendQuoted(std::string& out, std::string_view text);
 
-std::string quoted(std::string_view text);
-
 }  // namespace corvane

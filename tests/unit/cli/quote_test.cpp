@@ -63,7 +63,9 @@ constexpr Case kCases[] = {
 TEST(QuotedForm, EscapesExactlyWhatIsNotPrintableWellFormedText) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(quoted(c.input), c.want);
+    std::string out;
+    appendQuoted(out, c.input);
+    EXPECT_EQ(out, c.want);
   }
 }
 
