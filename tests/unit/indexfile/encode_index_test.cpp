@@ -1,0 +1,207 @@
+#include "indexfile/encode_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fcntl.h>
+#include <ranges>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "coauthors/coauthor_lists.h"
+#include "indexfile/byte_sink.h"
+#include "indexfile/decode_index.h"
+#include "io/file.h"
+#include "stream_bytes.h"
+
+namespace corvane {
+namespace {
+
+using testing::hexBytes;
+using testing::kDefinitionsHex;
+using testing::kExampleValueHex;
+using testing::toHex;
+
+CoauthorListVector listsOf(std::vector<CoauthorListEntry> entries) {
+  return CoauthorListVector(std::move(entries));
+}
+
+TEST(EncodeIndex, WritesTheExactStreamInThreeRequests) {
+  struct Case {
+    std::string_view name;
+    CoauthorListVector lists;
+    std::string valueHex;
+  };
+  const Case cases[] = {
+      {"no entries: 34 bytes", {}, "04 FF 84 00 00"},
+      {"A first: 44 bytes", listsOf({{"A", {"B"}}, {"B", {"A"}}}), std::string(kExampleValueHex)},
+      {"B first: 44 bytes", listsOf({{"B", {"A"}}, {"A", {"B"}}}),
+       "0E FF 84 00 02 01 42 01 01 41 01 41 01 01 42"},
+      {"empty list and empty names are written, not left out", listsOf({{"A", {}}, {"", {""}}}),
+       "0A FF 84 00 02 01 41 00 00 01 00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemorySink sink;
+    std::string error;
+    ASSERT_TRUE(encodeIndex(sink, c.lists, error)) << error;
+    EXPECT_EQ(toHex(sink.bytes()), toHex(hexBytes(kDefinitionsHex) + hexBytes(c.valueHex)));
+    EXPECT_EQ(sink.writeCount(), 3u);
+  }
+}
+
+// Refuses its `refused`-th write request (counting from 1).
+class RefusingSink final : public ByteSink {
+ public:
+  explicit RefusingSink(int refused) : refused_(refused) {}
+  bool write(const char* data, std::size_t size, std::string& error) override {
+    if (++requests_ == refused_) {
+      error = "write index: no space left on device";
+      return false;
+    }
+    bytes_.append(data, size);
+    return true;
+  }
+  int requests() const { return requests_; }
+  std::size_t written() const { return bytes_.size(); }
+
+ private:
+  int refused_;
+  int requests_ = 0;
+  std::string bytes_;
+};
+
+TEST(EncodeIndex, StopsAtTheFirstRefusedWriteKeepingWhatWasWritten) {
+  const CoauthorListVector lists = listsOf({{"A", {"B"}}, {"B", {"A"}}});
+  const std::size_t writtenBefore[] = {0, 16, 29};
+  for (int refused = 1; refused <= 3; ++refused) {
+    SCOPED_TRACE(refused);
+    RefusingSink sink(refused);
+    std::string error;
+    EXPECT_FALSE(encodeIndex(sink, lists, error));
+    EXPECT_EQ(error, "write index: no space left on device");
+    EXPECT_EQ(sink.requests(), refused);
+    EXPECT_EQ(sink.written(), writtenBefore[refused - 1]);
+  }
+}
+
+// Lists whose names share one string each: a value of a gigabyte without
+// the memory for one.
+struct RepeatedName {
+  std::string_view author;
+  std::string_view name;
+  std::size_t count;
+};
+class RepeatedNameLists {
+ public:
+  explicit RepeatedNameLists(std::vector<RepeatedName> entries) : entries_(std::move(entries)) {}
+  std::size_t entryCount() const { return entries_.size(); }
+  template <class F>
+  void forEachEntry(F&& f) const {
+    for (const RepeatedName& e : entries_) {
+      f(e.author, std::views::iota(std::size_t{0}, e.count) |
+                      std::views::transform([&e](std::size_t) { return e.name; }));
+    }
+  }
+
+ private:
+  std::vector<RepeatedName> entries_;
+};
+
+// A value body of exactly `bodySize` bytes (around 2^30): 16,383 names of
+// 65,535 bytes under one author, then one shorter name under another.
+RepeatedNameLists valueOfSize(std::uint64_t bodySize, const std::string& longName,
+                              std::string& tailName) {
+  constexpr std::uint64_t kHead = 2 + 1 + 1;  // type id, singleton marker, entry count 2
+  constexpr std::uint64_t kFirstEntry = 1 + 3 + 16'383 * (3 + 65'535);
+  constexpr std::uint64_t kSecondEntryBeforeName = 1 + 1;
+  const std::uint64_t tailText = bodySize - kHead - kFirstEntry - kSecondEntryBeforeName;
+  tailName.assign(static_cast<std::size_t>(tailText - 3), 't');  // a 3-byte length, 256 to 65,535
+  return RepeatedNameLists({{"", longName, 16'383}, {"", tailName, 1}});
+}
+
+TEST(EncodeIndex, ValueSizeIsExactAndTheLimitIsCheckedBeforeAllocating) {
+  const std::string longName(65'535, 'n');
+  std::string tailName;
+  for (std::uint64_t size : {kMessageBodyLimit - 1, kMessageBodyLimit}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(encodedValueSize(valueOfSize(size, longName, tailName)), size);
+  }
+
+  // Refused before the value is assembled: no gigabyte is allocated here.
+  MemorySink sink;
+  std::string error;
+  EXPECT_FALSE(encodeIndex(sink, valueOfSize(kMessageBodyLimit, longName, tailName), error));
+  EXPECT_EQ(error,
+            "index message too big: its body would take 1073741824 bytes, "
+            "the most a message can hold is 1073741823");
+  EXPECT_EQ(toHex(sink.bytes()), toHex(hexBytes(kDefinitionsHex)));
+}
+
+TEST(EncodeIndex, SmallValueSizesMatchTheBytesWritten) {
+  const CoauthorListVector lists = listsOf({{"A", {"B", std::string(300, 'c')}},
+                                            {std::string(128, 'a'), {}},
+                                            {"", {"", "B", "B"}}});
+  MemorySink sink;
+  std::string error;
+  ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
+  const std::uint64_t body = encodedValueSize(lists);
+  EXPECT_EQ(body, 450u);  // 4 + (2+1+2+303) + (130+1) + (1+1+1+2+2)
+  EXPECT_EQ(sink.bytes().size(), 29 + 3 + body);  // a three-byte length prefix
+}
+
+std::string temporaryPath(std::string_view name) {
+  return ::testing::TempDir() + "corvane-" + std::string(name) + "-" + std::to_string(::getpid());
+}
+
+TEST(EncodeIndex, FileSinkWritesTheFileAndReportsRefusedWrites) {
+  const std::string path = temporaryPath("index");
+  std::string error;
+  const int fd = createForWriting(path, error);
+  ASSERT_GE(fd, 0) << error;
+  FileSink sink(fd, path);
+  ASSERT_TRUE(encodeIndex(sink, listsOf({{"A", {"B"}}, {"B", {"A"}}}), error)) << error;
+  ::close(fd);
+
+  const int in = openForReading(path, error);
+  ASSERT_GE(in, 0) << error;
+  FileSource source(in, path);
+  CoauthorLists lists;
+  EXPECT_TRUE(decodeIndex(source, lists, error)) << error;
+  EXPECT_EQ(lists, (CoauthorLists{{"A", {"B"}}, {"B", {"A"}}}));
+
+  // A descriptor open for reading only: the file system refuses the write.
+  FileSink readOnly(in, path);
+  EXPECT_FALSE(encodeIndex(readOnly, CoauthorListVector{}, error));
+  EXPECT_EQ(error, "write " + path + ": bad file descriptor");
+  ::close(in);
+  ::unlink(path.c_str());
+}
+
+TEST(EncodeIndex, RoundTripsThroughTheReader) {
+  const CoauthorListVector written = listsOf({
+      {"Ana", {"Bo", "Cy", "Bo"}},
+      {"", {""}},
+      {"solo", {}},
+      {"Ren\xC3\xA9" "e", {std::string(300, 'x'), "Ana"}},
+      {"Bo", {"Ana"}},
+  });
+  MemorySink sink;
+  std::string error;
+  ASSERT_TRUE(encodeIndex(sink, written, error)) << error;
+
+  for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, sink.bytes().size()}) {
+    SCOPED_TRACE(chunk);
+    testing::ChunkedSource source(sink.bytes(), chunk);
+    CoauthorLists read;
+    ASSERT_TRUE(decodeIndex(source, read, error, 16)) << error;
+    ASSERT_EQ(read.size(), written.entries().size());
+    for (const CoauthorListEntry& entry : written.entries()) {
+      EXPECT_EQ(read[entry.author], entry.names) << entry.author;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvane
