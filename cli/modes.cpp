@@ -14,6 +14,7 @@
 #include "coauthors/coauthors_of.h"
 #include "coauthors/map_to_slice.h"
 #include "indexfile/byte_sink.h"
+#include "indexfile/decode_index.h"
 #include "indexfile/encode_index.h"
 #include "io/file.h"
 
@@ -82,6 +83,14 @@ int runIndexQuery(const CommandLine& commandLine) {
   std::string error;
   const int fd = openForReading(commandLine.in, error);
   if (fd < 0) logFatal(formatMessage("Error while opening %q: %v\n", {commandLine.in, error}));
+  FileSource file(fd, commandLine.in);
+  // The whole stored value is walked and checked, but only the queried
+  // author's list is kept.
+  std::vector<std::string> names;
+  if (!readCoauthorList(file, commandLine.name, names, error)) {
+    logFatal(formatMessage("Error while decoding %q: %v\n", {commandLine.in, error}));
+  }
+  writeReport(commandLine.name, names);
   ::close(fd);
   return 0;
 }
