@@ -1,0 +1,587 @@
+#!/usr/bin/env python3
+"""End-to-end cases for the corvane program.
+
+Each case file under cases/ holds [[case]] tables. A case runs the program
+one or more times (steps) in a fresh temporary directory, with a clean
+environment, and compares standard output, standard error, the exit status
+and, optionally, files left behind. See cases/README.md for the format.
+
+Usage:
+    run_cases.py --binary PATH [--emulator CMD] [--shared DIR]
+                 [--profile linux|macos] [--keep] [FILTER ...]
+
+A FILTER selects the cases whose "file: name" contains it (any of several).
+The run ends with one line "N passed, N failed"; the exit status is non-zero
+when any case failed.
+"""
+
+from __future__ import annotations
+
+import argparse
+import os
+import re
+import selectors
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import tomllib
+from dataclasses import dataclass, field
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+REPO = HERE.parent.parent
+CASES_DIR = HERE / "cases"
+
+# Every step may take a while under an emulator; a hang is still a failure.
+STEP_TIMEOUT = 300
+
+TIME_PLACEHOLDER = b"{time}"
+# The log header: local date and time, zero padded, then one space.
+TIME_PATTERN = rb"(\d{4,})/(\d\d)/(\d\d) (\d\d):(\d\d):(\d\d) "
+# For messages whose wording is free: any text up to the end of the line.
+ANY_PLACEHOLDER = b"{any}"
+ANY_PATTERN = rb"[^\n]+"
+
+STEP_KEYS = {
+    "argv", "argv0", "env", "umask", "files", "stdout", "stdout_unordered",
+    "stderr", "status", "signal", "stdout_closed", "stderr_closed",
+    "stdout_close_after", "expect_files",
+}
+CASE_KEYS = {"name", "profile", "steps"} | STEP_KEYS
+
+
+class CaseError(Exception):
+    """A case file that cannot be understood: an authoring mistake."""
+
+
+# --------------------------------------------------------------------------
+# Byte specifications
+#
+# Wherever bytes are given (file contents, expected output), the value is
+#   "plain text"                    UTF-8 bytes of the text
+#   {text = "..."}                  the same
+#   {hex = "0F FF 83 # comment"}    hex digits; blanks and # comments ignored
+#   {esc = 'Zo\xc3\xab\n'}          text where \xNN is one raw byte and
+#                                   \n \r \t \0 \\ are the usual characters
+#   {shared = "data/dblp/x.xml"}    a file under the shared directory
+#   {repo = "examples/x.xml"}       a file of this repository
+#   {text|esc = "...{i}...", repeat = N}
+#                                   N copies, {i} replaced by 0 .. N-1
+#   [spec, spec, ...]               the concatenation
+# --------------------------------------------------------------------------
+
+ESCAPES = {"n": b"\n", "r": b"\r", "t": b"\t", "0": b"\0", "\\": b"\\",
+           '"': b'"', "'": b"'"}
+
+
+def unescape(text: str) -> bytes:
+    out = bytearray()
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c != "\\":
+            out += c.encode()
+            i += 1
+            continue
+        if i + 1 >= len(text):
+            raise CaseError(f"dangling backslash in {text!r}")
+        e = text[i + 1]
+        if e == "x":
+            digits = text[i + 2:i + 4]
+            if not re.fullmatch(r"[0-9a-fA-F]{2}", digits):
+                raise CaseError(f"bad \\x escape in {text!r}")
+            out.append(int(digits, 16))
+            i += 4
+        elif e in ESCAPES:
+            out += ESCAPES[e]
+            i += 2
+        else:
+            raise CaseError(f"unknown escape \\{e} in {text!r}")
+    return bytes(out)
+
+
+def unhex(text: str) -> bytes:
+    digits = "".join(re.sub(r"#.*", "", line) for line in text.splitlines())
+    digits = re.sub(r"\s+", "", digits)
+    try:
+        return bytes.fromhex(digits)
+    except ValueError as err:
+        raise CaseError(f"bad hex {text!r}: {err}") from None
+
+
+@dataclass
+class Context:
+    shared: Path
+    binary: Path
+    emulator: list[str]
+    profile: str
+    keep: bool
+
+
+def resolve_bytes(spec, ctx: Context) -> bytes:
+    if isinstance(spec, str):
+        return spec.encode()
+    if isinstance(spec, list):
+        return b"".join(resolve_bytes(part, ctx) for part in spec)
+    if not isinstance(spec, dict):
+        raise CaseError(f"not a byte specification: {spec!r}")
+    kinds = [k for k in ("text", "esc", "hex", "shared", "repo") if k in spec]
+    extra = set(spec) - {"text", "esc", "hex", "shared", "repo", "repeat"}
+    if len(kinds) != 1 or extra:
+        raise CaseError(f"byte specification needs exactly one of text, esc, hex, "
+                        f"shared, repo: {spec!r}")
+    kind = kinds[0]
+    value = spec[kind]
+    if "repeat" in spec:
+        if kind not in ("text", "esc"):
+            raise CaseError(f"repeat works with text or esc only: {spec!r}")
+        conv = (lambda s: s.encode()) if kind == "text" else unescape
+        return b"".join(conv(value.replace("{i}", str(i)))
+                        for i in range(spec["repeat"]))
+    if kind == "text":
+        return value.encode()
+    if kind == "esc":
+        return unescape(value)
+    if kind == "hex":
+        return unhex(value)
+    base = ctx.shared if kind == "shared" else REPO
+    return (base / value).read_bytes()
+
+
+def show(data: bytes) -> str:
+    """Bytes for a human: UTF-8 where possible, \\xNN elsewhere."""
+    return data.decode("utf-8", "backslashreplace")
+
+
+# --------------------------------------------------------------------------
+# Cases
+# --------------------------------------------------------------------------
+
+@dataclass
+class Step:
+    raw: dict
+
+
+@dataclass
+class Case:
+    file: str
+    name: str
+    profile: str | None
+    files: list
+    steps: list[Step] = field(default_factory=list)
+
+    @property
+    def title(self) -> str:
+        return f"{self.file}: {self.name}"
+
+
+def load_cases() -> list[Case]:
+    cases = []
+    seen = set()
+    for path in sorted(CASES_DIR.glob("*.toml")):
+        with path.open("rb") as f:
+            try:
+                doc = tomllib.load(f)
+            except tomllib.TOMLDecodeError as err:
+                raise CaseError(f"{path.name}: {err}") from None
+        unknown_top = set(doc) - {"case"}
+        if unknown_top:
+            raise CaseError(f"{path.name}: unknown top-level keys {sorted(unknown_top)}")
+        for raw in doc.get("case", []):
+            name = raw.get("name")
+            if not name:
+                raise CaseError(f"{path.name}: a case without a name")
+            unknown = set(raw) - CASE_KEYS
+            if unknown:
+                raise CaseError(f"{path.name}: {name}: unknown keys {sorted(unknown)}")
+            if name in seen:
+                raise CaseError(f"{path.name}: {name}: duplicate case name")
+            seen.add(name)
+            if "steps" in raw:
+                outer = set(raw) - {"name", "profile", "steps", "files"}
+                if outer:
+                    raise CaseError(f"{path.name}: {name}: keys {sorted(outer)} belong "
+                                    f"in the steps of a case with steps")
+                steps = []
+                for s in raw["steps"]:
+                    bad = set(s) - STEP_KEYS
+                    if bad:
+                        raise CaseError(f"{path.name}: {name}: unknown step keys {sorted(bad)}")
+                    steps.append(Step(s))
+            else:
+                steps = [Step({k: v for k, v in raw.items()
+                               if k not in ("name", "profile", "files")})]
+            for s in steps:
+                if "argv" not in s.raw:
+                    raise CaseError(f"{path.name}: {name}: a step without argv")
+                n = s.raw.get("stdout_close_after")
+                if n is not None and (not isinstance(n, int) or n < 1):
+                    raise CaseError(f"{path.name}: {name}: stdout_close_after must be 1 or more")
+                if "signal" in s.raw and "status" in s.raw:
+                    raise CaseError(f"{path.name}: {name}: give status or signal, not both")
+            cases.append(Case(path.stem, name, raw.get("profile"),
+                              raw.get("files", []), steps))
+    return cases
+
+
+# --------------------------------------------------------------------------
+# Running
+# --------------------------------------------------------------------------
+
+def make_files(specs, workdir: Path, ctx: Context, created: dict[str, bytes | None]):
+    for spec in specs:
+        rel = spec.get("path")
+        if not rel:
+            raise CaseError(f"a file without a path: {spec!r}")
+        target = workdir / rel
+        target.parent.mkdir(parents=True, exist_ok=True)
+        if spec.get("dir"):
+            target.mkdir(exist_ok=True)
+            created[rel] = None
+            continue
+        content = {k: v for k, v in spec.items() if k not in ("path", "mode")}
+        if "content" in content:
+            content = content["content"]
+        data = resolve_bytes(content, ctx)
+        target.write_bytes(data)
+        if "mode" in spec:
+            target.chmod(spec["mode"])
+        created[rel] = data
+
+
+def dir_listing(workdir: Path) -> str:
+    lines = []
+    for p in sorted(workdir.rglob("*")):
+        rel = p.relative_to(workdir)
+        if p.is_symlink():
+            lines.append(f"  {rel} -> {os.readlink(p)}")
+        elif p.is_dir():
+            lines.append(f"  {rel}/")
+        else:
+            st = p.stat()
+            lines.append(f"  {rel}  {st.st_size} bytes  mode {st.st_mode & 0o7777:04o}")
+    return "\n".join(lines) if lines else "  (empty)"
+
+
+def stamps_ok(stamps: list[tuple[int, ...]], tz: str | None,
+              start: float, end: float) -> str | None:
+    """Checks that each log header shows the local time of the run."""
+    if not stamps:
+        return None
+    saved = os.environ.get("TZ")
+    try:
+        if tz is None:
+            os.environ.pop("TZ", None)
+        else:
+            os.environ["TZ"] = tz
+        time.tzset()
+        lo = int(start) - 1
+        hi = int(end) + 1
+        for st in stamps:
+            y, mo, d, h, mi, s = st
+            if not (1 <= mo <= 12 and 1 <= d <= 31 and h <= 23 and mi <= 59 and s <= 60):
+                return f"log header {st} is not a valid date and time"
+            when = time.mktime((y, mo, d, h, mi, s, 0, 0, -1))
+            if not lo <= when <= hi:
+                want = time.strftime("%Y/%m/%d %H:%M:%S", time.localtime(start))
+                return (f"log header {y:04d}/{mo:02d}/{d:02d} {h:02d}:{mi:02d}:{s:02d} "
+                        f"is not the local time of the run (about {want}, TZ={tz!r})")
+    finally:
+        if saved is None:
+            os.environ.pop("TZ", None)
+        else:
+            os.environ["TZ"] = saved
+        time.tzset()
+    return None
+
+
+def stderr_matches(expected: bytes, got: bytes):
+    """Expected stderr may hold {time} for a log header. Returns the list of
+    header fields found, or None when the bytes do not match."""
+    pieces = []
+    for part in expected.split(TIME_PLACEHOLDER):
+        pieces.append(ANY_PATTERN.join(re.escape(p) for p in part.split(ANY_PLACEHOLDER)))
+    pattern = TIME_PATTERN.join(pieces)
+    m = re.fullmatch(pattern, got, re.DOTALL)
+    if m is None:
+        return None
+    groups = [int(g) for g in m.groups()]
+    return [tuple(groups[i:i + 6]) for i in range(0, len(groups), 6)]
+
+
+def unordered_view(data: bytes) -> bytes:
+    """First line kept in place, the other lines sorted."""
+    lines = data.split(b"\n")
+    tail_nl = lines and lines[-1] == b""
+    if tail_nl:
+        lines.pop()
+    if not lines:
+        return data
+    out = [lines[0]] + sorted(lines[1:])
+    return b"\n".join(out) + (b"\n" if tail_nl else b"")
+
+
+def command_for(ctx: Context, argv0: str, args: list[str], workdir: Path):
+    if ctx.emulator:
+        if Path(ctx.emulator[0]).name.startswith("qemu"):
+            return [*ctx.emulator, "-0", argv0, str(ctx.binary), *args], None
+        # Without a way to set the guest's argument 0, run it through the
+        # link in the work directory so the invocation name is argv0.
+        return [*ctx.emulator, argv0, *args], None
+    return [argv0, *args], str(ctx.binary)
+
+
+def signal_name(status: int) -> str:
+    if status < 0:
+        try:
+            return f"killed by {signal.Signals(-status).name}"
+        except ValueError:
+            return f"killed by signal {-status}"
+    return f"exit status {status}"
+
+
+def run_step(step: dict, workdir: Path, ctx: Context,
+             created: dict[str, bytes | None]) -> list[str]:
+    """Runs one step; returns the list of problems (empty when it passed)."""
+    make_files(step.get("files", []), workdir, ctx, created)
+    argv0 = step.get("argv0", "./corvane")
+    args = [a if isinstance(a, str) else resolve_bytes(a, ctx) for a in step["argv"]]
+    env = {k: str(v) for k, v in step.get("env", {}).items()}
+    cmd, executable = command_for(ctx, argv0, args, workdir)
+
+    closed_out = step.get("stdout_closed", False)
+    close_after = step.get("stdout_close_after")
+    closed_err = step.get("stderr_closed", False)
+
+    out_r, out_w = os.pipe()
+    err_r, err_w = os.pipe()
+    if closed_out:
+        os.close(out_r)
+        out_r = None
+    if closed_err:
+        os.close(err_r)
+        err_r = None
+
+    start = time.time()
+    try:
+        proc = subprocess.Popen(
+            cmd, executable=executable, cwd=workdir, env=env,
+            stdin=subprocess.DEVNULL, stdout=out_w, stderr=err_w,
+            umask=step.get("umask", -1), restore_signals=True)
+    finally:
+        os.close(out_w)
+        os.close(err_w)
+
+    out_chunks: list[bytes] = []
+    err_chunks: list[bytes] = []
+    sel = selectors.DefaultSelector()
+    if out_r is not None:
+        sel.register(out_r, selectors.EVENT_READ, out_chunks)
+    if err_r is not None:
+        sel.register(err_r, selectors.EVENT_READ, err_chunks)
+    deadline = start + STEP_TIMEOUT
+    timed_out = False
+    lines_read = 0
+    while sel.get_map():
+        left = deadline - time.time()
+        if left <= 0:
+            timed_out = True
+            break
+        for key, _ in sel.select(timeout=left):
+            fd = key.fd
+            if fd == out_r and close_after is not None:
+                # Read one byte at a time so nothing past the wanted lines
+                # is taken from the pipe before its read end is closed.
+                b = os.read(fd, 1)
+                if b:
+                    out_chunks.append(b)
+                    if b == b"\n":
+                        lines_read += 1
+                if not b or lines_read >= close_after:
+                    sel.unregister(fd)
+                    os.close(fd)
+                    out_r = -1
+                continue
+            data = os.read(fd, 65536)
+            if data:
+                key.data.append(data)
+            else:
+                sel.unregister(fd)
+                os.close(fd)
+                if fd == out_r:
+                    out_r = -1
+                else:
+                    err_r = -1
+    if timed_out:
+        proc.kill()
+    status = proc.wait()
+    end = time.time()
+    for fd in list(sel.get_map()):
+        sel.unregister(fd)
+        os.close(fd)
+    sel.close()
+
+    problems: list[str] = []
+    if timed_out:
+        problems.append(f"timed out after {STEP_TIMEOUT} s")
+
+    got_out = b"".join(out_chunks)
+    got_err = b"".join(err_chunks)
+
+    want_out = resolve_bytes(step.get("stdout", ""), ctx)
+    cmp_want, cmp_got = want_out, got_out
+    if step.get("stdout_unordered"):
+        cmp_want, cmp_got = unordered_view(want_out), unordered_view(got_out)
+    if cmp_want != cmp_got:
+        note = " (lines after the first compared as a sorted multiset)" \
+            if step.get("stdout_unordered") else ""
+        problems.append(f"stdout differs{note}\n--- expected\n{show(want_out)}"
+                        f"\n--- got\n{show(got_out)}\n---")
+
+    if not closed_err:
+        want_err = resolve_bytes(step.get("stderr", ""), ctx)
+        stamps = stderr_matches(want_err, got_err)
+        if stamps is None:
+            problems.append(f"stderr differs ({{time}} stands for a log header)\n"
+                            f"--- expected\n{show(want_err)}\n--- got\n{show(got_err)}\n---")
+        else:
+            bad = stamps_ok(stamps, env.get("TZ"), start, end)
+            if bad:
+                problems.append(bad)
+
+    if "signal" in step:
+        want_status = -int(getattr(signal, step["signal"]))
+    else:
+        want_status = step.get("status", 0)
+    if status != want_status:
+        problems.append(f"expected {signal_name(want_status)}, got {signal_name(status)}")
+
+    for spec in step.get("expect_files", []):
+        problems += check_file(spec, workdir, ctx, created)
+    return problems
+
+
+def check_file(spec: dict, workdir: Path, ctx: Context,
+               created: dict[str, bytes | None]) -> list[str]:
+    rel = spec["path"]
+    p = workdir / rel
+    checks = set(spec) - {"path"}
+    if not checks:
+        raise CaseError(f"expect_files entry {rel!r} checks nothing")
+    problems = []
+    if spec.get("absent"):
+        if p.exists() or p.is_symlink():
+            problems.append(f"file {rel} should not exist")
+        return problems
+    if not p.exists():
+        return [f"file {rel} should exist but does not"]
+    if spec.get("dir"):
+        if not p.is_dir():
+            problems.append(f"{rel} should be a directory")
+        return problems
+    data = p.read_bytes()
+    if spec.get("unchanged"):
+        if rel not in created:
+            raise CaseError(f"{rel!r} is checked unchanged but was not created by the case")
+        if data != created[rel]:
+            problems.append(f"file {rel} changed\n--- before\n{show(created[rel])[:2000]}"
+                            f"\n--- after\n{show(data)[:2000]}\n---")
+    if "content" in spec:
+        want = resolve_bytes(spec["content"], ctx)
+        if data != want:
+            problems.append(f"file {rel} differs\n--- expected (hex)\n{want.hex(' ')}"
+                            f"\n--- got (hex)\n{data.hex(' ')}\n---")
+    if "size" in spec and len(data) != spec["size"]:
+        problems.append(f"file {rel} has {len(data)} bytes, expected {spec['size']}")
+    if "mode" in spec:
+        mode = p.stat().st_mode & 0o7777
+        if mode != spec["mode"]:
+            problems.append(f"file {rel} has mode {mode:04o}, expected {spec['mode']:04o}")
+    return problems
+
+
+def run_case(case: Case, ctx: Context) -> list[str]:
+    workdir = Path(tempfile.mkdtemp(prefix="corvane-case-"))
+    # The program is reachable as ./corvane from the work directory, so a
+    # failing step can be repeated by hand with the command shown.
+    (workdir / "corvane").symlink_to(ctx.binary)
+    created: dict[str, bytes | None] = {}
+    report: list[str] = []
+    try:
+        make_files(case.files, workdir, ctx, created)
+        for n, step in enumerate(case.steps, 1):
+            problems = run_step(step.raw, workdir, ctx, created)
+            if problems:
+                argv0 = step.raw.get("argv0", "./corvane")
+                where = f"step {n} of {len(case.steps)}" if len(case.steps) > 1 else "step"
+                shown = [a if isinstance(a, str) else show(resolve_bytes(a, ctx))
+                         for a in step.raw["argv"]]
+                report.append(f"{where}: argv: {shlex.join([argv0, *shown])}")
+                report.append(f"cwd: {workdir}")
+                if step.raw.get("env"):
+                    report.append(f"env: {step.raw['env']}")
+                report.append("directory:\n" + dir_listing(workdir))
+                report += problems
+                break
+    finally:
+        if not report and not ctx.keep:
+            shutil.rmtree(workdir, ignore_errors=True)
+    return report
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser(description=__doc__,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--binary", required=True, help="the corvane program to test")
+    ap.add_argument("--emulator", default="",
+                    help="command prefix that runs the program (e.g. qemu-i386); may be empty")
+    ap.add_argument("--shared", default=str(REPO.parent / "shared"),
+                    help="the shared directory that holds data/dblp")
+    ap.add_argument("--profile", default="linux", choices=["linux", "macos"],
+                    help="the deliverable profile the program was built for")
+    ap.add_argument("--keep", action="store_true",
+                    help="keep the work directories of passing cases too")
+    ap.add_argument("filters", nargs="*", help="run only cases whose 'file: name' holds one")
+    opts = ap.parse_args()
+
+    binary = Path(opts.binary).resolve()
+    if not binary.is_file():
+        print(f"no program at {binary}", file=sys.stderr)
+        return 2
+    # A CMake list of emulator words arrives joined by semicolons.
+    emulator = shlex.split(opts.emulator.replace(";", " "))
+    ctx = Context(Path(opts.shared).resolve(), binary, emulator, opts.profile, opts.keep)
+
+    try:
+        cases = load_cases()
+    except CaseError as err:
+        print(f"case files: {err}", file=sys.stderr)
+        return 2
+
+    passed = failed = 0
+    for case in cases:
+        if opts.filters and not any(f in case.title for f in opts.filters):
+            continue
+        if case.profile and case.profile != opts.profile:
+            continue
+        try:
+            report = run_case(case, ctx)
+        except CaseError as err:
+            report = [f"case error: {err}"]
+        if report:
+            failed += 1
+            print(f"FAIL {case.title}")
+            for line in report:
+                print("    " + line.replace("\n", "\n    "))
+        else:
+            passed += 1
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
