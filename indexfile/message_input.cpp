@@ -44,6 +44,33 @@ void MessageInput::startBody(std::uint64_t length) {
   }
 }
 
+Decoded<std::uint64_t> MessageInput::getUnsignedInGeneral() {
+  if (window() < kMaxUnsignedBytes && unbuffered_ != 0) {
+    const StreamError failure =
+        fill(static_cast<std::size_t>(std::min<std::uint64_t>(kMaxUnsignedBytes, bodyLeft())));
+    if (failure) return {0, failure};
+  }
+  // With fewer than 9 bytes in the window, they are the whole rest of the
+  // body, so the item's own checks see what the body has left.
+  BodyCursor cursor{pos_, limit_};
+  const Decoded<std::uint64_t> value = corvane::getUnsigned(cursor);
+  pos_ = cursor.pos;
+  return value;
+}
+
+Decoded<std::string_view> MessageInput::getTextInGeneral() {
+  const Decoded<std::uint64_t> length = getUnsigned();
+  if (!length.ok()) return {{}, length.error};
+  if (length.value > window()) {
+    if (length.value > bodyLeft()) return {{}, StreamError::textBeyondBody(length.value, bodyLeft())};
+    if (const StreamError failure = fill(static_cast<std::size_t>(length.value))) return {{}, failure};
+  }
+  const std::string_view text(reinterpret_cast<const char*>(pos_),
+                              static_cast<std::size_t>(length.value));
+  pos_ += length.value;
+  return {text, {}};
+}
+
 StreamError MessageInput::skipBody() {
   pos_ = limit_;
   while (unbuffered_ != 0) {

@@ -39,6 +39,22 @@ class MessageInput {
   // The view points into the buffer and lasts until the next read.
   Decoded<std::string_view> getText();
 
+  // Passes over up to `count` texts that have a one-byte length and are
+  // wholly buffered, stopping at the first that is not; returns how many it
+  // passed. Whatever it stops at goes through getText() with all its checks.
+  std::uint64_t skipBufferedTexts(std::uint64_t count) {
+    const unsigned char* p = pos_;
+    std::uint64_t skipped = 0;
+    while (skipped < count && p != limit_) {
+      const std::size_t length = *p;
+      if (length >= 0x80 || length >= static_cast<std::size_t>(limit_ - p)) break;
+      p += 1 + length;
+      ++skipped;
+    }
+    pos_ = p;
+    return skipped;
+  }
+
   // How many of `count` items, each at least `minItemBytes` long, the body
   // bytes already read could hold: the most room worth reserving for a count
   // taken from the file.
@@ -51,6 +67,8 @@ class MessageInput {
 
  private:
   std::size_t window() const { return static_cast<std::size_t>(limit_ - pos_); }
+  Decoded<std::uint64_t> getUnsignedInGeneral();
+  Decoded<std::string_view> getTextInGeneral();
   // Makes at least `need` bytes of the body (no more than bodyLeft())
   // available from pos_.
   StreamError fill(std::size_t need);
@@ -71,16 +89,12 @@ class MessageInput {
   std::uint64_t unbuffered_ = 0;  // bytes of the current body still in the file
 };
 
+// Nearly every item of an index is a one-byte integer or a short text
+// whose length byte and bytes are already buffered: those take the inline
+// paths, everything else the general ones.
 inline Decoded<std::uint64_t> MessageInput::getUnsigned() {
-  if (window() < kMaxUnsignedBytes && unbuffered_ != 0) {
-    const StreamError failure =
-        fill(static_cast<std::size_t>(std::min<std::uint64_t>(kMaxUnsignedBytes, bodyLeft())));
-    if (failure) return {0, failure};
-  }
-  BodyCursor cursor{pos_, limit_};
-  const Decoded<std::uint64_t> value = corvane::getUnsigned(cursor);
-  pos_ = cursor.pos;
-  return value;
+  if (pos_ != limit_ && *pos_ < 0x80) return {*pos_++, {}};
+  return getUnsignedInGeneral();
 }
 
 inline Decoded<std::int64_t> MessageInput::getSigned() {
@@ -89,18 +103,15 @@ inline Decoded<std::int64_t> MessageInput::getSigned() {
 }
 
 inline Decoded<std::string_view> MessageInput::getText() {
-  const Decoded<std::uint64_t> length = getUnsigned();
-  if (!length.ok()) return {{}, length.error};
-  if (length.value > window()) {
-    if (length.value > bodyLeft()) {
-      return {{}, StreamError::textBeyondBody(length.value, bodyLeft())};
+  if (pos_ != limit_) {
+    const std::size_t length = *pos_;
+    if (length < 0x80 && length < window()) {
+      const std::string_view text(reinterpret_cast<const char*>(pos_ + 1), length);
+      pos_ += 1 + length;
+      return {text, {}};
     }
-    if (const StreamError failure = fill(static_cast<std::size_t>(length.value))) return {{}, failure};
   }
-  const std::string_view text(reinterpret_cast<const char*>(pos_),
-                              static_cast<std::size_t>(length.value));
-  pos_ += length.value;
-  return {text, {}};
+  return getTextInGeneral();
 }
 
 }  // namespace corvane

@@ -36,9 +36,12 @@ StreamError walkValue(MessageInput& input, Visitor& visitor) {
     }
     if (names) names->reserve(static_cast<std::size_t>(input.roomFor(count.value, 1)));
     for (std::uint64_t i = 0; i < count.value; ++i) {
-      if (input.bodyLeft() == 0) {
-        return StreamError::listBeyondBody(count.value);
+      // Names nobody asked for are passed over in bulk while that is safe.
+      if (!names) {
+        i += input.skipBufferedTexts(count.value - i);
+        if (i == count.value) break;
       }
+      if (input.bodyLeft() == 0) return StreamError::listBeyondBody(count.value);
       const Decoded<std::string_view> name = input.getText();
       if (!name.ok()) return name.error;
       if (names) names->emplace_back(name.value);

@@ -179,26 +179,45 @@ TEST(EncodeIndex, FileSinkWritesTheFileAndReportsRefusedWrites) {
   ::unlink(path.c_str());
 }
 
-TEST(EncodeIndex, RoundTripsThroughTheReader) {
-  const CoauthorListVector written = listsOf({
+// Names of every length class (empty, one-byte length, longer than the
+// reader's small test blocks), so that block edges fall everywhere.
+CoauthorListVector variedLists() {
+  std::vector<CoauthorListEntry> entries = {
       {"Ana", {"Bo", "Cy", "Bo"}},
       {"", {""}},
       {"solo", {}},
       {"Ren\xC3\xA9" "e", {std::string(300, 'x'), "Ana"}},
-      {"Bo", {"Ana"}},
-  });
+  };
+  for (std::size_t i = 0; i < 200; ++i) {
+    CoauthorListEntry entry{"author " + std::to_string(i), {}};
+    for (std::size_t j = 0; j < i % 9; ++j) entry.names.push_back(std::string((i * 7 + j * 31) % 150, 'a' + j));
+    entries.push_back(std::move(entry));
+  }
+  return CoauthorListVector(std::move(entries));
+}
+
+TEST(EncodeIndex, RoundTripsThroughBothReaders) {
+  const CoauthorListVector written = variedLists();
   MemorySink sink;
   std::string error;
   ASSERT_TRUE(encodeIndex(sink, written, error)) << error;
 
-  for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, sink.bytes().size()}) {
-    SCOPED_TRACE(chunk);
-    testing::ChunkedSource source(sink.bytes(), chunk);
-    CoauthorLists read;
-    ASSERT_TRUE(decodeIndex(source, read, error, 16)) << error;
-    ASSERT_EQ(read.size(), written.entries().size());
-    for (const CoauthorListEntry& entry : written.entries()) {
-      EXPECT_EQ(read[entry.author], entry.names) << entry.author;
+  for (std::size_t chunk : {std::size_t{1}, std::size_t{13}, sink.bytes().size()}) {
+    for (std::size_t block : {std::size_t{16}, std::size_t{100}, kIndexReadBlockSize}) {
+      SCOPED_TRACE("chunk " + std::to_string(chunk) + ", block " + std::to_string(block));
+      testing::ChunkedSource source(sink.bytes(), chunk);
+      CoauthorLists read;
+      ASSERT_TRUE(decodeIndex(source, read, error, block)) << error;
+      ASSERT_EQ(read.size(), written.entries().size());
+      for (std::size_t i = 0; i < written.entries().size(); ++i) {
+        const CoauthorListEntry& entry = written.entries()[i];
+        EXPECT_EQ(read[entry.author], entry.names) << entry.author;
+        if (i >= 4 && i % 20 != 0) continue;  // queries sample the entries
+        testing::ChunkedSource querySource(sink.bytes(), chunk);
+        std::vector<std::string> names;
+        ASSERT_TRUE(readCoauthorList(querySource, entry.author, names, error, block)) << error;
+        EXPECT_EQ(names, entry.names) << entry.author;
+      }
     }
   }
 }
