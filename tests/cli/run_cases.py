@@ -44,7 +44,7 @@ TIME_PLACEHOLDER = b"{time}"
 TIME_PATTERN = rb"(\d{4,})/(\d\d)/(\d\d) (\d\d):(\d\d):(\d\d) "
 # For messages whose wording is free: any text up to the end of the line.
 ANY_PLACEHOLDER = b"{any}"
-ANY_PATTERN = rb"[^\n]+"
+ANY_PATTERN = rb"[^\n]*"
 
 STEP_KEYS = {
     "argv", "argv0", "env", "umask", "files", "stdout", "stdout_unordered",
