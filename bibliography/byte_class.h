@@ -14,6 +14,9 @@ enum ByteClass : std::uint8_t {
   kCdataPlain = 1 << 2,  // CDATA bytes that need no attention: not ] CR, controls or >= 0x80
   kNameByte = 1 << 3,    // ASCII letters, digits, _ : . - and every byte >= 0x80
   kSpace = 1 << 4,       // space, tab, CR, LF
+  kNameStart = 1 << 5,   // ASCII bytes that may begin a name: letters, _ and :
+  kColon = 1 << 6,       // ':', which splits a prefixed name
+  kHighByte = 1 << 7,    // >= 0x80: part of a multi-byte character
 };
 
 constexpr std::array<std::uint8_t, 256> makeByteClasses() {
@@ -28,6 +31,9 @@ constexpr std::array<std::uint8_t, 256> makeByteClasses() {
         c == ':' || c == '.' || c == '-' || c >= 0x80)
       v |= kNameByte;
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') v |= kSpace;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':') v |= kNameStart;
+    if (c == ':') v |= kColon;
+    if (c >= 0x80) v |= kHighByte;
     t[static_cast<std::size_t>(c)] = v;
   }
   return t;

@@ -12,7 +12,11 @@
 namespace corvane {
 namespace {
 
-bool isRecord(std::string_view name) { return name == "article" || name == "inproceedings"; }
+// Every start and end tag asks these; the length decides before any byte is compared.
+bool isRecord(std::string_view name) {
+  return (name.size() == 7 && name == "article") || (name.size() == 13 && name == "inproceedings");
+}
+bool isAuthor(std::string_view name) { return name.size() == 6 && name == "author"; }
 
 std::string_view lookupEntity(std::string_view name) { return entities.lookup(name); }
 
@@ -33,7 +37,7 @@ std::optional<std::string> scanRecords(Tokenizer& tokenizer, RecordSink& sink) {
         if (isRecord(name)) {
           inProcArticle = true;
           authors.clear();
-        } else if (name == "author") {
+        } else if (isAuthor(name)) {
           inAuthor = inProcArticle;
           tokenizer.keepText(inAuthor);
         }
@@ -41,7 +45,7 @@ std::optional<std::string> scanRecords(Tokenizer& tokenizer, RecordSink& sink) {
       }
       case Token::EndElement: {
         const std::string_view name = tokenizer.name();
-        if (name == "author") {
+        if (isAuthor(name)) {
           inAuthor = false;
           tokenizer.keepText(false);
         } else if (isRecord(name)) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bibliography/byte_class.h"
+#include "bibliography/byte_scan.h"
 #include "bibliography/line_count.h"
 #include "bibliography/xml_names.h"
 #include "cli/quote.h"
@@ -12,8 +13,8 @@ namespace corvane {
 namespace {
 
 // Bytes after the last valid one: a zero stops every scan loop, and the
-// rest keep multi-byte lookahead inside the allocation.
-constexpr std::size_t kPadding = 8;
+// rest keep lookahead and 16-byte blocks inside the allocation.
+constexpr std::size_t kPadding = kScanPadding;
 constexpr std::uint32_t kNoPrefix = 0xFFFFFFFF;
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 
@@ -26,6 +27,21 @@ inline char* skipPlain(char* s) {
     if (!hasClass(static_cast<unsigned char>(s[3]), Cls)) return s + 3;
     s += 4;
   }
+}
+
+// Names are a few bytes long: a plain loop beats a library call.
+inline std::size_t findColon(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == ':') return i;
+  }
+  return std::string_view::npos;
+}
+
+// Whether a scanned name is a valid XML name; an ASCII one only needs its
+// first byte looked at.
+inline bool validName(std::string_view name, std::uint8_t seen) {
+  if (!(seen & kHighByte)) return hasClass(static_cast<unsigned char>(name[0]), kNameStart);
+  return isXmlName(name);
 }
 
 inline unsigned byteAt(const char* p) { return static_cast<unsigned char>(*p); }
@@ -362,7 +378,8 @@ bool Tokenizer::readReference() {
     pieceCopied_ = true;
     return true;
   }
-  if (!readNameInto(reference_)) return endOfInputError(), false;
+  std::uint8_t seen = 0;
+  if (!readNameInto(reference_, seen)) return endOfInputError(), false;
   c = peekByte();
   if (c < 0) return endOfInputError(), false;
   if (c != ';') {
@@ -372,7 +389,7 @@ bool Tokenizer::readReference() {
   ++p_;
   const std::string_view name = std::string_view(reference_).substr(1);
   std::string_view replacement;
-  if (isXmlName(name)) {
+  if (!name.empty() && validName(name, seen)) {
     replacement = predefinedEntity(name);
     if (replacement.empty()) replacement = entities_(name);
   }
@@ -403,10 +420,18 @@ bool Tokenizer::finishPiece(const char* segment, const char* pieceEnd) {
 }
 
 Token Tokenizer::scanText() {
+  // Most pieces are plain bytes ending at a "<" within the buffer: no copy,
+  // nothing to check afterwards.
+  char* const plainEnd = skipPlainText(p_);
+  if (*plainEnd == '<') {
+    text_ = std::string_view(p_, static_cast<std::size_t>(plainEnd - p_));
+    p_ = plainEnd;
+    return Token::Text;
+  }
   beginPiece(keepText_);
   const char* segment = p_;
   for (;;) {
-    p_ = skipPlain<kTextPlain>(p_);
+    p_ = skipPlainText(p_);
     const unsigned c = byteAt(p_);
     if (p_ == end_) {
       flushPiece(segment);
@@ -526,16 +551,33 @@ Token Tokenizer::scanCdata() {
 // ---------------------------------------------------------------- markup
 
 // Appends the longest run of name bytes; false if the input ends inside it
-// (a name is always followed by something that must be there).
-bool Tokenizer::readNameInto(std::string& out) {
+// (a name is always followed by something that must be there). `seen`
+// collects the classes of the bytes read.
+bool Tokenizer::readNameInto(std::string& out, std::uint8_t& seen) {
   for (;;) {
     char* s = p_;
-    while (hasClass(static_cast<unsigned char>(*s), kNameByte)) ++s;
+    s = scanNameBytes(s, seen);
     out.append(p_, static_cast<std::size_t>(s - p_));
     p_ = s;
     if (s != end_) return true;
     if (!fill()) return false;
   }
+}
+
+// The same, without a copy when the name lies whole in the buffer: the view
+// then points into the buffer and holds until the buffer is next refilled.
+bool Tokenizer::scanName(std::string_view& name, std::uint8_t& seen) {
+  char* const start = p_;
+  char* const s = scanNameBytes(p_, seen);
+  if (s != end_) {
+    p_ = s;
+    name = std::string_view(start, static_cast<std::size_t>(s - start));
+    return true;
+  }
+  nameScratch_.clear();
+  if (!readNameInto(nameScratch_, seen)) return false;
+  name = nameScratch_;
+  return true;
 }
 
 Token Tokenizer::next() {
@@ -545,42 +587,57 @@ Token Tokenizer::next() {
     popElement();
     return Token::EndElement;
   }
-  int c = peekByte();
-  if (c < 0) {
-    if (sourceFailed_) return fail(source_->errorText());
-    if (!frames_.empty()) return syntaxError("unexpected EOF");
-    return Token::End;
-  }
-  if (c != '<') return scanText();
-  ++p_;
-  c = peekByte();
-  if (c < 0) return endOfInputError();
-  switch (c) {
-    case '/':
-      ++p_;
-      return scanEndTag();
-    case '?':
-      ++p_;
-      return scanProcInst();
-    case '!':
-      ++p_;
-      return scanBang();
-    default:
-      return scanStartTag();
+  for (;;) {
+    int c = peekByte();
+    if (c < 0) {
+      if (sourceFailed_) return fail(source_->errorText());
+      if (!frames_.empty()) return syntaxError("unexpected EOF");
+      return Token::End;
+    }
+    // Text nobody keeps is checked and passed over without a token.
+    if (c != '<') {
+      const Token t = scanText();
+      if (t == Token::Text && !keepText_) continue;
+      return t;
+    }
+    ++p_;
+    c = peekByte();
+    if (c < 0) return endOfInputError();
+    switch (c) {
+      case '/':
+        ++p_;
+        return scanEndTag();
+      case '?':
+        ++p_;
+        return scanProcInst();
+      case '!': {
+        ++p_;
+        const Token t = scanBang();
+        if (t == Token::Text && !keepText_) continue;
+        return t;
+      }
+      default:
+        return scanStartTag();
+    }
   }
 }
 
 Token Tokenizer::scanStartTag() {
   const std::size_t bindingsBefore = bindings_.size();
-  const std::size_t nameOffset = names_.size();
-  if (!readNameInto(names_)) return endOfInputError();
-  const std::size_t nameSize = names_.size() - nameOffset;
-  if (nameSize == 0) return syntaxError("expected element name after <");
-  if (!isXmlName(std::string_view(names_).substr(nameOffset))) {
-    return syntaxError("invalid XML name: " + names_.substr(nameOffset));
-  }
+  std::string_view name;
+  std::uint8_t seen = 0;
+  if (!scanName(name, seen)) return endOfInputError();
+  if (name.empty()) return syntaxError("expected element name after <");
+  if (!validName(name, seen)) return syntaxError("invalid XML name: " + std::string(name));
+  const std::size_t prefixSize = (seen & kColon) ? findColon(name) : kNoPrefix;
+  const std::size_t nameOffset = names_.append(name);
+  const std::size_t nameSize = name.size();
   bool selfClosing = false;
   for (;;) {
+    if (*p_ == '>') {  // the usual end of a tag, without the general steps below
+      ++p_;
+      break;
+    }
     skipSpace();
     int c = peekByte();
     if (c < 0) return endOfInputError();
@@ -597,9 +654,10 @@ Token Tokenizer::scanStartTag() {
       break;
     }
     nameScratch_.clear();
-    if (!readNameInto(nameScratch_)) return endOfInputError();
+    seen = 0;
+    if (!readNameInto(nameScratch_, seen)) return endOfInputError();
     if (nameScratch_.empty()) return syntaxError("expected attribute name in element");
-    if (!isXmlName(nameScratch_)) return syntaxError("invalid XML name: " + nameScratch_);
+    if (!validName(nameScratch_, seen)) return syntaxError("invalid XML name: " + nameScratch_);
     skipSpace();
     c = nextByte();
     if (c < 0) return endOfInputError();
@@ -616,21 +674,35 @@ Token Tokenizer::scanStartTag() {
       bindings_.push_back({declaresDefault ? std::string() : nameScratch_.substr(6), std::string(text_)});
     }
   }
-  pushElement(static_cast<std::uint32_t>(nameOffset), static_cast<std::uint32_t>(nameSize), bindingsBefore);
+  pushElement(static_cast<std::uint32_t>(nameOffset), static_cast<std::uint32_t>(nameSize),
+              static_cast<std::uint32_t>(prefixSize), bindingsBefore);
   pendingEnd_ = selfClosing;
   const Frame& f = frames_.back();
-  name_ = std::string_view(names_).substr(f.nameOffset, f.nameSize);
+  name_ = names_.view(f.nameOffset, f.nameSize);
   if (f.prefixSize != kNoPrefix) name_.remove_prefix(f.prefixSize + 1);
   return Token::StartElement;
 }
 
 Token Tokenizer::scanEndTag() {
-  nameScratch_.clear();
-  if (!readNameInto(nameScratch_)) return endOfInputError();
+  std::string_view name;
+  std::uint8_t seen = 0;
+  if (!scanName(name, seen)) return endOfInputError();
+  // The common case: the innermost element's name, then ">", with no
+  // namespace declarations in force. Equal to a name already checked, it
+  // needs no check of its own.
+  if (*p_ == '>' && p_ != end_ && bindings_.empty() && !frames_.empty()) {
+    const Frame& top = frames_.back();
+    if (names_.view(top.nameOffset, top.nameSize) == name) {
+      ++p_;
+      popElement();
+      return Token::EndElement;
+    }
+  }
+  if (name.data() != nameScratch_.data()) nameScratch_.assign(name);  // may outlive the buffer below
   if (nameScratch_.empty()) return syntaxError("expected element name after </");
-  if (!isXmlName(nameScratch_)) return syntaxError("invalid XML name: " + nameScratch_);
+  if (!validName(nameScratch_, seen)) return syntaxError("invalid XML name: " + nameScratch_);
   const std::string_view raw = nameScratch_;
-  const std::size_t colon = raw.find(':');
+  const std::size_t colon = findColon(raw);
   const std::string_view local = colon == std::string_view::npos ? raw : raw.substr(colon + 1);
   skipSpace();
   const int c = nextByte();
@@ -640,7 +712,7 @@ Token Tokenizer::scanEndTag() {
   }
   if (frames_.empty()) return syntaxError("unexpected end element </" + std::string(local) + ">");
   const Frame& top = frames_.back();
-  const std::string_view openRaw = std::string_view(names_).substr(top.nameOffset, top.nameSize);
+  const std::string_view openRaw = names_.view(top.nameOffset, top.nameSize);
   // Without namespace declarations equal raw names mean equal namespaces.
   if (!(bindings_.empty() && openRaw == raw)) {
     const std::string_view openLocal =
@@ -662,9 +734,10 @@ Token Tokenizer::scanEndTag() {
 
 Token Tokenizer::scanProcInst() {
   nameScratch_.clear();
-  if (!readNameInto(nameScratch_)) return endOfInputError();
+  std::uint8_t seen = 0;
+  if (!readNameInto(nameScratch_, seen)) return endOfInputError();
   if (nameScratch_.empty()) return syntaxError("expected target name after <?");
-  if (!isXmlName(nameScratch_)) return syntaxError("invalid XML name: " + nameScratch_);
+  if (!validName(nameScratch_, seen)) return syntaxError("invalid XML name: " + nameScratch_);
   const bool declaration = nameScratch_ == "xml";
   skipSpace();
   // Only a declaration's content is looked at; other instructions are skipped.
@@ -822,33 +895,29 @@ Token Tokenizer::scanDirective() {
 
 // ---------------------------------------------------------------- elements
 
-void Tokenizer::pushElement(std::uint32_t nameOffset, std::uint32_t nameSize, std::size_t bindingsBefore) {
-  const std::string_view raw = std::string_view(names_).substr(nameOffset, nameSize);
-  const std::size_t colon = raw.find(':');
-  Frame f{};
+void Tokenizer::pushElement(std::uint32_t nameOffset, std::uint32_t nameSize, std::uint32_t prefixSize,
+                            std::size_t bindingsBefore) {
+  Frame& f = frames_.emplace_back();
   f.nameOffset = nameOffset;
   f.nameSize = nameSize;
-  f.prefixSize = colon == std::string_view::npos ? kNoPrefix : static_cast<std::uint32_t>(colon);
+  f.prefixSize = prefixSize;
   f.bindingsBefore = static_cast<std::uint32_t>(bindingsBefore);
   f.hasNamespace = !bindings_.empty();
   if (f.hasNamespace) {
-    const std::string ns(namespaceOf(colon == std::string_view::npos ? std::string_view() : raw.substr(0, colon)));
-    f.nsOffset = static_cast<std::uint32_t>(names_.size());
+    const std::string_view raw = names_.view(nameOffset, nameSize);
+    const std::string ns(namespaceOf(prefixSize == kNoPrefix ? std::string_view() : raw.substr(0, prefixSize)));
     f.nsSize = static_cast<std::uint32_t>(ns.size());
-    names_ += ns;
+    f.nsOffset = static_cast<std::uint32_t>(names_.append(ns));
   }
-  frames_.push_back(f);
 }
 
 void Tokenizer::popElement() {
-  const Frame f = frames_.back();
+  const Frame& f = frames_.back();
+  name_ = names_.view(f.nameOffset, f.nameSize);
+  if (f.prefixSize != kNoPrefix) name_.remove_prefix(f.prefixSize + 1);
+  names_.truncate(f.nameOffset);
+  if (bindings_.size() != f.bindingsBefore) bindings_.resize(f.bindingsBefore);
   frames_.pop_back();
-  std::string_view local = std::string_view(names_).substr(f.nameOffset, f.nameSize);
-  if (f.prefixSize != kNoPrefix) local.remove_prefix(f.prefixSize + 1);
-  nameScratch_.assign(local);
-  name_ = nameScratch_;
-  names_.resize(f.nameOffset);
-  bindings_.resize(f.bindingsBefore);
 }
 
 // An empty prefix stands for an unprefixed name, which takes the default namespace.
@@ -861,8 +930,8 @@ std::string_view Tokenizer::namespaceOf(std::string_view prefix) const {
 }
 
 std::string_view Tokenizer::frameNamespace(const Frame& f) const {
-  if (f.hasNamespace) return std::string_view(names_).substr(f.nsOffset, f.nsSize);
-  const std::string_view raw = std::string_view(names_).substr(f.nameOffset, f.nameSize);
+  if (f.hasNamespace) return names_.view(f.nsOffset, f.nsSize);
+  const std::string_view raw = names_.view(f.nameOffset, f.nameSize);
   if (f.prefixSize == kNoPrefix) return {};
   const std::string_view prefix = raw.substr(0, f.prefixSize);
   return prefix == "xml" ? kXmlNamespace : prefix;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bibliography/name_arena.h"
 #include "io/byte_source.h"
 
 namespace corvane {
@@ -106,12 +107,14 @@ class Tokenizer {
   Token scanCdata();
   Token scanDirective();
   bool scanAttributeValue(char quote, bool keep);
-  bool readNameInto(std::string& out);
+  bool readNameInto(std::string& out, std::uint8_t& seen);
+  bool scanName(std::string_view& name, std::uint8_t& seen);
   Token handleXmlDeclaration(std::string_view content);
   bool switchCharset(std::string_view label);
 
   // Elements and namespaces
-  void pushElement(std::uint32_t nameOffset, std::uint32_t nameSize, std::size_t bindingsBefore);
+  void pushElement(std::uint32_t nameOffset, std::uint32_t nameSize, std::uint32_t prefixSize,
+                   std::size_t bindingsBefore);
   void popElement();
   std::string_view namespaceOf(std::string_view prefix) const;
   std::string_view frameNamespace(const Frame& f) const;
@@ -140,7 +143,7 @@ class Tokenizer {
   std::string piece_;
   std::string reference_;
   std::string nameScratch_;
-  std::string names_;
+  NameArena names_;
   std::vector<Frame> frames_;
   std::vector<Binding> bindings_;
 

@@ -160,6 +160,15 @@ char32_t decodeAt(std::string_view s, std::size_t& i) {
 
 bool isXmlName(std::string_view name) {
   if (name.empty()) return false;
+  // Names are nearly always ASCII, where only the first byte can be wrong.
+  const auto first = static_cast<unsigned char>(name[0]);
+  if (first < 0x80) {
+    const bool allAscii = std::all_of(name.begin() + 1, name.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (allAscii) {
+      return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' || first == ':';
+    }
+  }
   std::size_t i = 0;
   if (!inRanges(kNameStart, decodeAt(name, i))) return false;
   while (i < name.size()) {

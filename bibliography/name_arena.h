@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// The names of the open elements, back to back. Dropping the innermost
+// leaves its bytes in place, so its name stays readable until the next
+// append; that is what lets an end tag hand out the closed element's name
+// without a copy.
+class NameArena {
+ public:
+  std::size_t size() const { return size_; }
+  std::size_t append(std::string_view bytes) {
+    const std::size_t at = size_;
+    if (bytes_.size() - size_ < bytes.size()) bytes_.resize(2 * bytes_.size() + bytes.size() + 64);
+    if (!bytes.empty()) std::memcpy(bytes_.data() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+    return at;
+  }
+  std::string_view view(std::size_t offset, std::size_t size) const {
+    return std::string_view(bytes_.data() + offset, size);
+  }
+  void truncate(std::size_t size) { size_ = size; }
+
+ private:
+  std::vector<char> bytes_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace corvane
