@@ -495,6 +495,12 @@ def check_file(spec: dict, workdir: Path, ctx: Context,
         if data != want:
             problems.append(f"file {rel} differs\n--- expected (hex)\n{want.hex(' ')}"
                             f"\n--- got (hex)\n{data.hex(' ')}\n---")
+    if "content_one_of" in spec:
+        wants = [resolve_bytes(w, ctx) for w in spec["content_one_of"]]
+        if data not in wants:
+            shown = "\n--- or\n".join(w.hex(" ") for w in wants)
+            problems.append(f"file {rel} is none of the expected contents\n--- expected (hex)\n"
+                            f"{shown}\n--- got (hex)\n{data.hex(' ')}\n---")
     if "size" in spec and len(data) != spec["size"]:
         problems.append(f"file {rel} has {len(data)} bytes, expected {spec['size']}")
     if "mode" in spec:
