@@ -19,6 +19,9 @@ class NameTable {
   NameTable() = default;
   NameTable(const NameTable&) = delete;
   NameTable& operator=(const NameTable&) = delete;
+  // Moving keeps every handed-out view valid: the chunks stay where they are.
+  NameTable(NameTable&&) = default;
+  NameTable& operator=(NameTable&&) = default;
 
   NameId intern(std::string_view name);
   std::optional<NameId> find(std::string_view name) const {

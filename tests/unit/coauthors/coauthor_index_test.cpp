@@ -1,0 +1,122 @@
+#include "coauthors/coauthor_index.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "coauthors/coauthors_of.h"
+#include "coauthors/map_to_slice.h"
+
+namespace corvane {
+namespace {
+
+using Record = std::vector<std::string_view>;
+using Sets = std::map<std::string, std::set<std::string>>;
+
+Sets setsOf(const CoauthorIndex& index) {
+  Sets sets;
+  mapToSlice(index).forEachEntry([&](std::string_view author, const auto& names) {
+    auto& set = sets[std::string(author)];
+    for (std::string_view name : names) EXPECT_TRUE(set.insert(std::string(name)).second) << "repeated " << name;
+  });
+  return sets;
+}
+
+Sets indexOf(const std::vector<Record>& records) {
+  CoauthorIndex index;
+  for (const Record& r : records) index.addRecord(r);
+  index.finish();
+  return setsOf(index);
+}
+
+TEST(CoauthorIndex, PairsPositionsOfEachRecord) {
+  struct Case {
+    const char* name;
+    std::vector<Record> records;
+    Sets want;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"two records", {{"A", "B"}, {"A", "C"}}, {{"A", {"B", "C"}}, {"B", {"A"}}, {"C", {"A"}}}},
+      {"three authors", {{"A", "B", "C"}}, {{"A", {"B", "C"}}, {"B", {"A", "C"}}, {"C", {"A", "B"}}}},
+      {"a name twice is its own co-author", {{"A", "B", "A"}}, {{"A", {"A", "B"}}, {"B", {"A"}}}},
+      {"a single author records nothing", {{"A"}, {}}, {}},
+      {"names differ by case and blanks", {{"A", "a", "A "}},
+       {{"A", {"a", "A "}}, {"a", {"A", "A "}}, {"A ", {"A", "a"}}}},
+      {"the empty name is a name", {{"", "B"}}, {{"", {"B"}}, {"B", {""}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(indexOf(c.records), c.want);
+  }
+}
+
+TEST(CoauthorIndex, SetSizeAndVisitMembers) {
+  CoauthorIndex index;
+  index.addRecord(Record{"A", "B", "A"});
+  index.finish();
+  EXPECT_EQ(index.setSize("A"), 2u);
+  EXPECT_EQ(index.setSize("nobody"), 0u);
+  std::vector<std::string> members;
+  index.visitMembers("B", [&](std::string_view m) { members.emplace_back(m); });
+  EXPECT_EQ(members, std::vector<std::string>{"A"});
+  index.visitMembers("nobody", [&](std::string_view) { ADD_FAILURE(); });
+}
+
+TEST(CoauthorIndex, RepeatedPairsStayOneMember) {
+  CoauthorIndex index;
+  const Record big = {"A", "B", "C", "D", "E", "F", "G", "H"};
+  for (int i = 0; i < 1000; ++i) index.addRecord(big);
+  index.finish();
+  EXPECT_EQ(index.setSize("A"), 7u);
+  EXPECT_EQ(index.membersOf(0).size(), 7u);
+}
+
+// The one-author collector must give exactly the set the full index holds.
+TEST(CoauthorsOf, AgreesWithTheFullIndex) {
+  std::mt19937 random(7);
+  const std::vector<std::string> pool = {"A", "B", "C", "D", "E", "F", ""};
+  std::vector<std::vector<std::string>> records(300);
+  for (auto& r : records) {
+    r.resize(random() % 6);
+    for (auto& name : r) name = pool[random() % pool.size()];
+  }
+  CoauthorIndex index;
+  std::vector<CoauthorsOf> single;
+  for (const auto& name : pool) single.emplace_back(name);
+  for (const auto& r : records) {
+    const Record view(r.begin(), r.end());
+    index.addRecord(view);
+    for (auto& s : single) s.addRecord(view);
+  }
+  index.finish();
+  const Sets full = setsOf(index);
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    std::set<std::string> got;
+    single[i].visitMembers([&](std::string_view m) { got.insert(std::string(m)); });
+    EXPECT_EQ(got.size(), single[i].setSize());
+    const auto it = full.find(pool[i]);
+    EXPECT_EQ(got, it == full.end() ? std::set<std::string>{} : it->second) << "author " << pool[i];
+  }
+}
+
+TEST(MapToSlice, EveryAuthorGetsItsWholeSet) {
+  CoauthorIndex empty;
+  EXPECT_EQ(mapToSlice(empty).entryCount(), 0u);
+
+  CoauthorIndex index;
+  index.addRecord(Record{"A", "B"});
+  index.addRecord(Record{"A", "C"});
+  index.finish();
+  const auto lists = mapToSlice(index);
+  EXPECT_EQ(lists.entryCount(), 3u);
+  EXPECT_EQ(setsOf(index), (Sets{{"A", {"B", "C"}}, {"B", {"A"}}, {"C", {"A"}}}));
+}
+
+}  // namespace
+}  // namespace corvane
