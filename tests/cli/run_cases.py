@@ -4,7 +4,8 @@
 Each case file under cases/ holds [[case]] tables. A case runs the program
 one or more times (steps) in a fresh temporary directory, with a clean
 environment, and compares standard output, standard error, the exit status
-and, optionally, files left behind. See cases/README.md for the format.
+and, optionally, files left behind. README.md beside this file describes
+the case format.
 
 Usage:
     run_cases.py --binary PATH [--emulator CMD] [--shared DIR]
@@ -52,6 +53,7 @@ STEP_KEYS = {
     "stdout_close_after", "expect_files",
 }
 CASE_KEYS = {"name", "profile", "steps"} | STEP_KEYS
+FILE_CHECKS = {"absent", "dir", "unchanged", "content", "content_one_of", "size", "mode"}
 
 
 class CaseError(Exception):
@@ -467,11 +469,16 @@ def run_step(step: dict, workdir: Path, ctx: Context,
 
 def check_file(spec: dict, workdir: Path, ctx: Context,
                created: dict[str, bytes | None]) -> list[str]:
-    rel = spec["path"]
+    rel = spec.get("path")
+    if not rel:
+        raise CaseError(f"an expect_files entry without a path: {spec!r}")
     p = workdir / rel
     checks = set(spec) - {"path"}
     if not checks:
         raise CaseError(f"expect_files entry {rel!r} checks nothing")
+    unknown = checks - FILE_CHECKS
+    if unknown:
+        raise CaseError(f"expect_files entry {rel!r}: unknown checks {sorted(unknown)}")
     problems = []
     if spec.get("absent"):
         if p.exists() or p.is_symlink():
