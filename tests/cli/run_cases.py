@@ -50,7 +50,7 @@ ANY_PATTERN = rb"[^\n]*"
 STEP_KEYS = {
     "argv", "argv0", "env", "umask", "files", "stdout", "stdout_unordered",
     "stderr", "status", "signal", "stdout_closed", "stderr_closed",
-    "stdout_close_after", "expect_files",
+    "stdout_close_after", "stdout_to", "stderr_to", "expect_files",
 }
 CASE_KEYS = {"name", "profile", "steps"} | STEP_KEYS
 FILE_CHECKS = {"absent", "dir", "unchanged", "content", "content_one_of", "size", "mode"}
@@ -223,6 +223,10 @@ def load_cases() -> list[Case]:
                 n = s.raw.get("stdout_close_after")
                 if n is not None and (not isinstance(n, int) or n < 1):
                     raise CaseError(f"{path.name}: {name}: stdout_close_after must be 1 or more")
+                if "stdout_to" in s.raw and ({"stdout_closed", "stdout_close_after", "stdout"} & set(s.raw)):
+                    raise CaseError(f"{path.name}: {name}: stdout_to excludes the other stdout keys")
+                if "stderr_to" in s.raw and ({"stderr_closed", "stderr"} & set(s.raw)):
+                    raise CaseError(f"{path.name}: {name}: stderr_to excludes the other stderr keys")
                 if "signal" in s.raw and "status" in s.raw:
                     raise CaseError(f"{path.name}: {name}: give status or signal, not both")
             cases.append(Case(path.stem, name, raw.get("profile"),
@@ -327,7 +331,7 @@ def unordered_view(data: bytes) -> bytes:
     return b"\n".join(out) + (b"\n" if tail_nl else b"")
 
 
-def command_for(ctx: Context, argv0: str, args: list[str], workdir: Path):
+def command_for(ctx: Context, argv0: str, args: list):
     if ctx.emulator:
         if Path(ctx.emulator[0]).name.startswith("qemu"):
             return [*ctx.emulator, "-0", argv0, str(ctx.binary), *args], None
@@ -353,14 +357,20 @@ def run_step(step: dict, workdir: Path, ctx: Context,
     argv0 = step.get("argv0", "./corvane")
     args = [a if isinstance(a, str) else resolve_bytes(a, ctx) for a in step["argv"]]
     env = {k: str(v) for k, v in step.get("env", {}).items()}
-    cmd, executable = command_for(ctx, argv0, args, workdir)
+    cmd, executable = command_for(ctx, argv0, args)
 
     closed_out = step.get("stdout_closed", False)
     close_after = step.get("stdout_close_after")
     closed_err = step.get("stderr_closed", False)
 
-    out_r, out_w = os.pipe()
-    err_r, err_w = os.pipe()
+    # A stream may go to a file instead of a pipe: a regular file to look at
+    # afterwards, or a device such as /dev/full that refuses every write.
+    def sink(key):
+        target = workdir / step[key]
+        return None, os.open(target, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+
+    out_r, out_w = sink("stdout_to") if "stdout_to" in step else os.pipe()
+    err_r, err_w = sink("stderr_to") if "stderr_to" in step else os.pipe()
     if closed_out:
         os.close(out_r)
         out_r = None
@@ -418,6 +428,11 @@ def run_step(step: dict, workdir: Path, ctx: Context,
                     out_r = -1
                 else:
                     err_r = -1
+    if not timed_out:
+        try:
+            proc.wait(timeout=max(deadline - time.time(), 0.1))
+        except subprocess.TimeoutExpired:
+            timed_out = True
     if timed_out:
         proc.kill()
     status = proc.wait()
@@ -444,7 +459,7 @@ def run_step(step: dict, workdir: Path, ctx: Context,
         problems.append(f"stdout differs{note}\n--- expected\n{show(want_out)}"
                         f"\n--- got\n{show(got_out)}\n---")
 
-    if not closed_err:
+    if not closed_err and "stderr_to" not in step:
         want_err = resolve_bytes(step.get("stderr", ""), ctx)
         stamps = stderr_matches(want_err, got_err)
         if stamps is None:
