@@ -4,7 +4,7 @@
 
 #include "bibliography/charset_reader.h"
 #include "bibliography/entities.h"
-#include "chunked_source.h"
+#include "io/memory_source.h"
 
 namespace corvane {
 namespace {
@@ -24,7 +24,7 @@ class ListRecorder final : public RecordSink {
 };
 
 std::vector<std::string> recordsOf(std::string_view xml, std::size_t chunk = 1 << 20) {
-  testing::ChunkedSource source(xml, chunk);
+  MemorySource source(std::string(xml), chunk);
   Tokenizer tokenizer(source, lookupEntity, charsetReader, 32);
   ListRecorder recorder;
   const auto error = scanRecords(tokenizer, recorder);

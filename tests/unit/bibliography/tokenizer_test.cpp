@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "bibliography/entities.h"
-#include "chunked_source.h"
+#include "io/memory_source.h"
 
 namespace corvane {
 namespace {
-
-using testing::ChunkedSource;
 
 std::string_view lookupEntity(std::string_view name) { return entities.lookup(name); }
 
@@ -38,7 +36,7 @@ CharsetResult fakeCharset(std::string_view label, std::unique_ptr<ByteSource> in
 // The token stream as one line: S(name) E(name) T[text] C P D, then END or
 // ERR(message).
 std::string tokens(std::string_view input, std::size_t chunk, std::size_t block = 64) {
-  ChunkedSource source(input, chunk);
+  MemorySource source(std::string(input), chunk);
   Tokenizer tokenizer(source, lookupEntity, fakeCharset, block);
   tokenizer.keepText(true);
   std::string out;
@@ -176,7 +174,7 @@ TEST(Tokenizer, Errors) {
 
 TEST(Tokenizer, ReadFailureIsPassedOnAfterTheText) {
   for (std::size_t chunk : {1, 7, 100}) {
-    ChunkedSource source("<a>text", chunk, "read f: input/output error");
+    MemorySource source("<a>text", chunk, "read f: input/output error");
     Tokenizer tokenizer(source, lookupEntity, fakeCharset, 16);
     tokenizer.keepText(true);
     EXPECT_EQ(tokenizer.next(), Token::StartElement);
@@ -188,7 +186,7 @@ TEST(Tokenizer, ReadFailureIsPassedOnAfterTheText) {
 }
 
 TEST(Tokenizer, TextNotKeptIsStillChecked) {
-  ChunkedSource source("<a>\xC3\x28</a>", 1);
+  MemorySource source("<a>\xC3\x28</a>", 1);
   Tokenizer tokenizer(source, lookupEntity, fakeCharset, 4);
   EXPECT_EQ(tokenizer.next(), Token::StartElement);
   EXPECT_EQ(tokenizer.next(), Token::Error);
