@@ -1,0 +1,50 @@
+// The record scan over arbitrary bytes: it must never crash, and where the
+// input is cut into reads must not change a single token or error.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "bibliography/charset_reader.h"
+#include "bibliography/entities.h"
+#include "bibliography/tokenizer.h"
+#include "io/memory_source.h"
+
+namespace {
+
+std::string_view lookupEntity(std::string_view name) { return corvane::entities.lookup(name); }
+
+std::string tokens(const std::string& input, std::size_t chunk, std::size_t block) {
+  corvane::MemorySource source(input, chunk);
+  corvane::Tokenizer tokenizer(source, lookupEntity, corvane::charsetReader, block);
+  tokenizer.keepText(true);
+  std::string out;
+  for (;;) {
+    const corvane::Token token = tokenizer.next();
+    out += static_cast<char>('0' + static_cast<int>(token));
+    switch (token) {
+      case corvane::Token::StartElement:
+      case corvane::Token::EndElement:
+        out.append(tokenizer.name()).push_back('\0');
+        break;
+      case corvane::Token::Text:
+        out.append(tokenizer.text()).push_back('\0');
+        break;
+      case corvane::Token::End:
+        return out;
+      case corvane::Token::Error:
+        return out + tokenizer.error();
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::size_t chunk = 1 + data[0] % 13;
+  if (tokens(input, input.size() + 1, 1 << 16) != tokens(input, chunk, 1 + data[0] % 32)) std::abort();
+  return 0;
+}
