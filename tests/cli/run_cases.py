@@ -61,7 +61,7 @@ class CaseError(Exception):
 
 
 # --------------------------------------------------------------------------
-# Byte specifications
+# Byte values
 #
 # Wherever bytes are given (file contents, expected output), the value is
 #   "plain text"                    UTF-8 bytes of the text
@@ -73,7 +73,7 @@ class CaseError(Exception):
 #   {repo = "examples/x.xml"}       a file of this repository
 #   {text|esc = "...{i}...", repeat = N}
 #                                   N copies, {i} replaced by 0 .. N-1
-#   [spec, spec, ...]               the concatenation
+#   [value, value, ...]             the concatenation
 # --------------------------------------------------------------------------
 
 ESCAPES = {"n": b"\n", "r": b"\r", "t": b"\t", "0": b"\0", "\\": b"\\",
@@ -124,26 +124,26 @@ class Context:
     keep: bool
 
 
-def resolve_bytes(spec, ctx: Context) -> bytes:
-    if isinstance(spec, str):
-        return spec.encode()
-    if isinstance(spec, list):
-        return b"".join(resolve_bytes(part, ctx) for part in spec)
-    if not isinstance(spec, dict):
-        raise CaseError(f"not a byte specification: {spec!r}")
-    kinds = [k for k in ("text", "esc", "hex", "shared", "repo") if k in spec]
-    extra = set(spec) - {"text", "esc", "hex", "shared", "repo", "repeat"}
+def resolve_bytes(entry, ctx: Context) -> bytes:
+    if isinstance(entry, str):
+        return entry.encode()
+    if isinstance(entry, list):
+        return b"".join(resolve_bytes(part, ctx) for part in entry)
+    if not isinstance(entry, dict):
+        raise CaseError(f"not a byte value: {entry!r}")
+    kinds = [k for k in ("text", "esc", "hex", "shared", "repo") if k in entry]
+    extra = set(entry) - {"text", "esc", "hex", "shared", "repo", "repeat"}
     if len(kinds) != 1 or extra:
-        raise CaseError(f"byte specification needs exactly one of text, esc, hex, "
-                        f"shared, repo: {spec!r}")
+        raise CaseError(f"a byte value needs exactly one of text, esc, hex, "
+                        f"shared, repo: {entry!r}")
     kind = kinds[0]
-    value = spec[kind]
-    if "repeat" in spec:
+    value = entry[kind]
+    if "repeat" in entry:
         if kind not in ("text", "esc"):
-            raise CaseError(f"repeat works with text or esc only: {spec!r}")
+            raise CaseError(f"repeat works with text or esc only: {entry!r}")
         conv = (lambda s: s.encode()) if kind == "text" else unescape
         return b"".join(conv(value.replace("{i}", str(i)))
-                        for i in range(spec["repeat"]))
+                        for i in range(entry["repeat"]))
     if kind == "text":
         return value.encode()
     if kind == "esc":
@@ -238,24 +238,24 @@ def load_cases() -> list[Case]:
 # Running
 # --------------------------------------------------------------------------
 
-def make_files(specs, workdir: Path, ctx: Context, created: dict[str, bytes | None]):
-    for spec in specs:
-        rel = spec.get("path")
+def make_files(entries, workdir: Path, ctx: Context, created: dict[str, bytes | None]):
+    for entry in entries:
+        rel = entry.get("path")
         if not rel:
-            raise CaseError(f"a file without a path: {spec!r}")
+            raise CaseError(f"a file without a path: {entry!r}")
         target = workdir / rel
         target.parent.mkdir(parents=True, exist_ok=True)
-        if spec.get("dir"):
+        if entry.get("dir"):
             target.mkdir(exist_ok=True)
             created[rel] = None
             continue
-        content = {k: v for k, v in spec.items() if k not in ("path", "mode")}
+        content = {k: v for k, v in entry.items() if k not in ("path", "mode")}
         if "content" in content:
             content = content["content"]
         data = resolve_bytes(content, ctx)
         target.write_bytes(data)
-        if "mode" in spec:
-            target.chmod(spec["mode"])
+        if "mode" in entry:
+            target.chmod(entry["mode"])
         created[rel] = data
 
 
@@ -477,58 +477,58 @@ def run_step(step: dict, workdir: Path, ctx: Context,
     if status != want_status:
         problems.append(f"expected {signal_name(want_status)}, got {signal_name(status)}")
 
-    for spec in step.get("expect_files", []):
-        problems += check_file(spec, workdir, ctx, created)
+    for entry in step.get("expect_files", []):
+        problems += check_file(entry, workdir, ctx, created)
     return problems
 
 
-def check_file(spec: dict, workdir: Path, ctx: Context,
+def check_file(entry: dict, workdir: Path, ctx: Context,
                created: dict[str, bytes | None]) -> list[str]:
-    rel = spec.get("path")
+    rel = entry.get("path")
     if not rel:
-        raise CaseError(f"an expect_files entry without a path: {spec!r}")
+        raise CaseError(f"an expect_files entry without a path: {entry!r}")
     p = workdir / rel
-    checks = set(spec) - {"path"}
+    checks = set(entry) - {"path"}
     if not checks:
         raise CaseError(f"expect_files entry {rel!r} checks nothing")
     unknown = checks - FILE_CHECKS
     if unknown:
         raise CaseError(f"expect_files entry {rel!r}: unknown checks {sorted(unknown)}")
     problems = []
-    if spec.get("absent"):
+    if entry.get("absent"):
         if p.exists() or p.is_symlink():
             problems.append(f"file {rel} should not exist")
         return problems
     if not p.exists():
         return [f"file {rel} should exist but does not"]
-    if spec.get("dir"):
+    if entry.get("dir"):
         if not p.is_dir():
             problems.append(f"{rel} should be a directory")
         return problems
     data = p.read_bytes()
-    if spec.get("unchanged"):
+    if entry.get("unchanged"):
         if rel not in created:
             raise CaseError(f"{rel!r} is checked unchanged but was not created by the case")
         if data != created[rel]:
             problems.append(f"file {rel} changed\n--- before\n{show(created[rel])[:2000]}"
                             f"\n--- after\n{show(data)[:2000]}\n---")
-    if "content" in spec:
-        want = resolve_bytes(spec["content"], ctx)
+    if "content" in entry:
+        want = resolve_bytes(entry["content"], ctx)
         if data != want:
             problems.append(f"file {rel} differs\n--- expected (hex)\n{want.hex(' ')}"
                             f"\n--- got (hex)\n{data.hex(' ')}\n---")
-    if "content_one_of" in spec:
-        wants = [resolve_bytes(w, ctx) for w in spec["content_one_of"]]
+    if "content_one_of" in entry:
+        wants = [resolve_bytes(w, ctx) for w in entry["content_one_of"]]
         if data not in wants:
             shown = "\n--- or\n".join(w.hex(" ") for w in wants)
             problems.append(f"file {rel} is none of the expected contents\n--- expected (hex)\n"
                             f"{shown}\n--- got (hex)\n{data.hex(' ')}\n---")
-    if "size" in spec and len(data) != spec["size"]:
-        problems.append(f"file {rel} has {len(data)} bytes, expected {spec['size']}")
-    if "mode" in spec:
+    if "size" in entry and len(data) != entry["size"]:
+        problems.append(f"file {rel} has {len(data)} bytes, expected {entry['size']}")
+    if "mode" in entry:
         mode = p.stat().st_mode & 0o7777
-        if mode != spec["mode"]:
-            problems.append(f"file {rel} has mode {mode:04o}, expected {spec['mode']:04o}")
+        if mode != entry["mode"]:
+            problems.append(f"file {rel} has mode {mode:04o}, expected {entry['mode']:04o}")
     return problems
 
 
