@@ -206,7 +206,10 @@ bool Tokenizer::fill() {
   if (kept != 0 && p_ != base) std::memmove(base, p_, kept);
   p_ = base;
   end_ = base + kept;
-  if (inputEnded_) return false;
+  if (inputEnded_) {
+    std::memset(end_, 0, kPadding);  // the old bytes after the kept ones must not be scanned
+    return false;
+  }
   if (buffer_.size() < kept + blockSize_ + kPadding) {
     buffer_.resize(kept + blockSize_ + kPadding);
     base = buffer_.data();
