@@ -8,6 +8,7 @@
 #include "indexfile/message_buffer.h"
 #include "indexfile/primitives.h"
 #include "indexfile/stream_format.h"
+#include "indexfile/streamed_message.h"
 
 namespace corvane {
 
@@ -28,8 +29,8 @@ std::uint64_t encodedValueSize(const Lists& lists) {
   return size;
 }
 
-// Writes the whole index stream for `lists`: the two definitions, then the
-// value message, one write request each. On failure `error` holds the
+// Writes the whole index stream for `lists`: the two definitions, one write
+// request each, then the value message in large blocks. On failure `error` holds the
 // first error and nothing more is written; what was written stays.
 template <CoauthorListsView Lists>
 bool encodeIndex(ByteSink& sink, const Lists& lists, std::string& error) {
@@ -38,17 +39,16 @@ bool encodeIndex(ByteSink& sink, const Lists& lists, std::string& error) {
   // for a message is refused before anything is allocated for it.
   const std::uint64_t bodySize = encodedValueSize(lists);
   if (!checkBodySize(bodySize, error)) return false;
-  MessageBuffer message(static_cast<std::size_t>(bodySize));
-  std::string& out = message.bytes();
-  putSigned(out, kCoauthorMapTypeId);
-  putUnsigned(out, 0);  // a top-level value has no enclosing structure
-  putUnsigned(out, lists.entryCount());
-  lists.forEachEntry([&out](std::string_view author, const auto& names) {
-    putText(out, author);
-    putUnsigned(out, names.size());
-    for (const auto& name : names) putText(out, std::string_view(name));
+  StreamedMessage message(sink, bodySize);
+  message.putSigned(kCoauthorMapTypeId);
+  message.putUnsigned(0);  // a top-level value has no enclosing structure
+  message.putUnsigned(lists.entryCount());
+  lists.forEachEntry([&message](std::string_view author, const auto& names) {
+    message.putText(author);
+    message.putUnsigned(names.size());
+    for (const auto& name : names) message.putText(std::string_view(name));
   });
-  return message.send(sink, error);
+  return message.finish(error);
 }
 
 }  // namespace corvane

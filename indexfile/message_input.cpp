@@ -102,27 +102,27 @@ StreamError MessageInput::fillRaw(std::size_t need) {
 }
 
 StreamError MessageInput::readMore(std::size_t want) {
-  unsigned char* start = buffer_.get();
-  if (end_ == start + capacity_) {
-    const auto kept = static_cast<std::size_t>(end_ - pos_);
-    const auto bodyKept = static_cast<std::size_t>(limit_ - pos_);
-    unsigned char* target = start;
-    if (pos_ == start) {
-      // Every buffered byte is still needed: grow, doubling so that the
-      // buffer only ever outgrows bytes that actually arrived.
-      const std::size_t grown = std::min(2 * capacity_, want);
-      auto bigger = std::make_unique_for_overwrite<unsigned char[]>(grown);
-      target = bigger.get();
-      std::memcpy(target, start, kept);
-      buffer_ = std::move(bigger);
-      capacity_ = grown;
-    } else {
-      std::memmove(target, pos_, kept);
-    }
-    pos_ = target;
-    limit_ = target + bodyKept;
-    end_ = target + kept;
+  // Fewer than `want` bytes are kept, so moving them to the front costs less
+  // than the item they begin, and every read can fill the rest of the buffer.
+  const auto kept = static_cast<std::size_t>(end_ - pos_);
+  const auto bodyKept = static_cast<std::size_t>(limit_ - pos_);
+  unsigned char* target = buffer_.get();
+  if (kept == capacity_) {
+    // The item is longer than the buffer. Doubling means the buffer never
+    // outgrows twice the bytes that actually arrived, whatever the file
+    // claims.
+    const std::size_t grown = std::min(2 * capacity_, want);
+    auto bigger = std::make_unique_for_overwrite<unsigned char[]>(grown);
+    std::memcpy(bigger.get(), pos_, kept);
+    target = bigger.get();
+    buffer_ = std::move(bigger);
+    capacity_ = grown;
+  } else if (pos_ != target) {
+    std::memmove(target, pos_, kept);
   }
+  pos_ = target;
+  limit_ = target + bodyKept;
+  end_ = target + kept;
   const std::ptrdiff_t count = source_.read(
       reinterpret_cast<char*>(end_), static_cast<std::size_t>(buffer_.get() + capacity_ - end_));
   if (count < 0) return StreamError::readFailed(source_.errorText());

@@ -74,9 +74,9 @@ class MessageInput {
   StreamError fill(std::size_t need);
   // Makes at least `need` bytes from pos_ available, body or not.
   StreamError fillRaw(std::size_t need);
-  // One read from the source into the free end of the buffer, first moving
-  // the unread bytes to the front or growing the buffer to `want` bytes
-  // from pos_ when there is no room.
+  // One read from the source after the unread bytes, which are fewer than
+  // `want`; they are first moved to the front, and the buffer grows towards
+  // `want` when they fill it.
   StreamError readMore(std::size_t want);
   void startBody(std::uint64_t length);
 

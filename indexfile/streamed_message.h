@@ -1,0 +1,60 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "indexfile/byte_sink.h"
+
+namespace corvane {
+
+// One message whose body size is known before its first byte: the length
+// prefix, then the body, handed to the sink in large blocks as they fill.
+// The value message holds the whole index, hundreds of megabytes; going out
+// block by block, it never has to sit in memory whole, and the same few
+// megabytes are reused instead of fresh memory for every byte.
+class StreamedMessage {
+ public:
+  static constexpr std::size_t kBlockSize = std::size_t{4} << 20;
+
+  StreamedMessage(ByteSink& sink, std::uint64_t bodySize, std::size_t blockSize = kBlockSize);
+
+  void putUnsigned(std::uint64_t value) {
+    if (free() < 9) flush();
+    used_ += encodeUnsignedAt(value, buffer_.data() + used_);
+  }
+  void putSigned(std::int64_t value);
+  void putText(std::string_view bytes) {
+    // A short text, the usual author name, is copied in one step.
+    if (bytes.size() <= 16 && free() >= 9 + 16) {
+      used_ += encodeUnsignedAt(bytes.size(), buffer_.data() + used_);
+      copyShort(buffer_.data() + used_, bytes);
+      used_ += bytes.size();
+      return;
+    }
+    putLongText(bytes);
+  }
+
+  // Sends what is left; false with the sink's first error, after which
+  // nothing more was sent.
+  bool finish(std::string& error);
+
+ private:
+  std::size_t free() const { return buffer_.size() - kSlack - used_; }
+  static std::size_t encodeUnsignedAt(std::uint64_t value, char* out);
+  static void copyShort(char* out, std::string_view bytes);
+  void putLongText(std::string_view bytes);
+  void flush();
+  void send(const char* data, std::size_t size);
+
+  // Room past the block for whole 16-byte copies of shorter texts.
+  static constexpr std::size_t kSlack = 16;
+  ByteSink& sink_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+  std::string error_;
+};
+
+}  // namespace corvane
