@@ -1,66 +1,60 @@
 #include "coauthors/coauthor_index.h"
 
-#include <algorithm>
-
 namespace corvane {
 
 CoauthorIndex autToCoaut;
 
-namespace {
-
-// Sorts a set's members and drops repeats.
-void tidy(std::vector<NameId>& members) {
-  std::sort(members.begin(), members.end());
-  members.erase(std::unique(members.begin(), members.end()), members.end());
-}
-
-constexpr std::size_t kTidyFloor = 32;
-
-}  // namespace
-
-NameId CoauthorIndex::idOf(std::string_view name) {
-  const NameId id = names_.intern(name);
-  if (id == members_.size()) {
-    members_.emplace_back();
-    settled_.push_back(0);
-  }
-  return id;
-}
-
-std::optional<NameId> CoauthorIndex::lookup(std::string_view name) const { return names_.find(name); }
-
-void CoauthorIndex::addRecordIds(std::span<const NameId> ids) {
-  const std::size_t n = ids.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    std::vector<NameId>& set = members_[ids[i]];
-    // Positions, not names, are paired: a name listed twice becomes its own
-    // co-author through its other position.
-    set.insert(set.end(), ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(i));
-    set.insert(set.end(), ids.begin() + static_cast<std::ptrdiff_t>(i) + 1, ids.end());
-    // Repeats are squeezed out as a set doubles, so a file that pairs the
-    // same names over and over cannot grow memory beyond twice the set.
-    const std::size_t settled = settled_[ids[i]];
-    if (set.size() >= kTidyFloor && set.size() >= 2 * settled) {
-      tidy(set);
-      settled_[ids[i]] = static_cast<std::uint32_t>(set.size());
-    }
-  }
-}
-
 void CoauthorIndex::finish() {
-  for (std::size_t id = 0; id < members_.size(); ++id) {
-    if (settled_[id] != members_[id].size()) {
-      tidy(members_[id]);
-      settled_[id] = static_cast<std::uint32_t>(members_[id].size());
+  const std::size_t authors = names_.size();
+  // A counting sort of the records by the authors in them.
+  firstAppearance_.assign(authors + 1, 0);
+  for (NameId id : recordIds_) ++firstAppearance_[id + 1];
+  for (std::size_t a = 0; a < authors; ++a) firstAppearance_[a + 1] += firstAppearance_[a];
+  appearances_.resize(recordIds_.size());
+  std::vector<std::size_t> next(firstAppearance_.begin(), firstAppearance_.end() - 1);
+  std::size_t begin = 0;
+  for (const std::size_t end : recordEnds_) {
+    const Appearance record{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)};
+    for (std::size_t i = begin; i < end; ++i) appearances_[next[recordIds_[i]]++] = record;
+    begin = end;
+  }
+  std::vector<std::size_t>().swap(recordEnds_);
+  taken_.assign((authors + 63) / 64, 0);
+}
+
+std::span<const NameId> CoauthorIndex::membersOf(NameId author) const {
+  members_.clear();
+  bool listedTwice = false;
+  const Appearance* const first = appearances_.data() + firstAppearance_[author];
+  const Appearance* const last = appearances_.data() + firstAppearance_[author + 1];
+  for (const Appearance* it = first; it != last; ++it) {
+    // The records lie all over memory; ask for the next ones early.
+    if (last - it > 2) __builtin_prefetch(recordIds_.data() + it[2].start);
+    // Pairing goes by position: a record that names the author twice pairs
+    // the author with itself.
+    if (it != first && it->start == it[-1].start) {
+      listedTwice = true;
+      continue;
+    }
+    const NameId* ids = recordIds_.data() + it->start;
+    for (std::uint32_t i = 0; i < it->size; ++i) {
+      const NameId other = ids[i];
+      std::uint64_t& word = taken_[other / 64];
+      const std::uint64_t bit = std::uint64_t{1} << (other % 64);
+      if (other != author && !(word & bit)) {
+        word |= bit;
+        members_.push_back(other);
+      }
     }
   }
+  for (NameId m : members_) taken_[m / 64] &= ~(std::uint64_t{1} << (m % 64));
+  if (listedTwice) members_.push_back(author);
+  return members_;
 }
 
 std::size_t CoauthorIndex::setSize(std::string_view author) const {
-  const auto id = lookup(author);
+  const std::optional<NameId> id = names_.find(author);
   return id ? membersOf(*id).size() : 0;
 }
-
-std::span<const NameId> CoauthorIndex::membersOf(NameId id) const { return members_[id]; }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -10,48 +11,59 @@
 namespace corvane {
 
 // The co-author index: for every author that was paired with somebody, the
-// set of that author's co-authors. Names are stored once and referred to by
-// id; a set is a vector of ids that is kept free of repeats by sorting, so
-// no pair costs a heap node.
+// set of that author's co-authors.
+//
+// Names are stored once and referred to by 32-bit ids. Only each record's
+// ids are kept, back to back, and for every author the records it appears
+// in; a set is worked out from those when it is read. No pair ever costs a
+// heap node or a byte of its own, so the index stays a fraction of the size
+// of the pairs it stands for, and repeated pairs cost nothing.
 class CoauthorIndex {
  public:
-  // Pairs every position of the record with every other position, in both
-  // directions. `names` has size() and operator[] giving std::string_view.
+  // A record pairs every position with every other position, both ways.
+  // `names` has size() and operator[] giving std::string_view.
   template <class Names>
   void addRecord(const Names& names) {
     const std::size_t n = names.size();
-    if (n < 2) return;
-    recordIds_.clear();
-    for (std::size_t i = 0; i < n; ++i) recordIds_.push_back(idOf(names[i]));
-    addRecordIds(recordIds_);
+    if (n < 2) return;  // a sole author is nobody's co-author
+    for (std::size_t i = 0; i < n; ++i) recordIds_.push_back(names_.intern(names[i]));
+    recordEnds_.push_back(recordIds_.size());
   }
 
-  // Squeezes the last repeats out of every set. Call it once the last
-  // record has been added, before reading the index.
+  // Lists, for every author, the records it appears in. Call it once, after
+  // the last record and before reading the index.
   void finish();
 
-  std::size_t authorCount() const { return members_.size(); }
+  std::size_t authorCount() const { return names_.size(); }
+  std::string_view name(NameId id) const { return names_[id]; }
+  // The set of author `id`, in the order its members were first met. The
+  // span holds until the next call.
+  std::span<const NameId> membersOf(NameId id) const;
   std::size_t setSize(std::string_view author) const;
   template <class F>
   void visitMembers(std::string_view author, F&& action) const {
-    const auto id = lookup(author);
+    const std::optional<NameId> id = names_.find(author);
     if (!id) return;
     for (NameId m : membersOf(*id)) action(names_[m]);
   }
-  std::string_view name(NameId id) const { return names_[id]; }
-  std::span<const NameId> membersOf(NameId id) const;
 
  private:
-  NameId idOf(std::string_view name);
-  std::optional<NameId> lookup(std::string_view name) const;
-  void addRecordIds(std::span<const NameId> ids);
-
   NameTable names_;
-  // Indexed by id. `settled_` counts the leading members known to be sorted
-  // and distinct; a set is tidied again whenever it has doubled since.
-  std::vector<std::vector<NameId>> members_;
-  std::vector<std::uint32_t> settled_;
   std::vector<NameId> recordIds_;
+  std::vector<std::size_t> recordEnds_;
+  // Author a appears in the records appearances_[firstAppearance_[a] ..
+  // firstAppearance_[a + 1]), once per appearance, in record order; each
+  // names where the record's ids lie, so reading a set touches nothing else.
+  struct Appearance {
+    std::uint32_t start;
+    std::uint32_t size;
+  };
+  std::vector<std::size_t> firstAppearance_{0};
+  std::vector<Appearance> appearances_;
+  // Working space of membersOf: one bit per name for the set being built,
+  // small enough to stay in cache, cleared again from the members.
+  mutable std::vector<NameId> members_;
+  mutable std::vector<std::uint64_t> taken_;
 };
 
 // The process-wide index that an index build fills.

@@ -7,34 +7,44 @@ namespace {
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 }
 
+NameTable::NameTable()
+    : store_(std::make_unique<Store>()), ids_(0, Hash{store_.get()}, Equal{store_.get()}) {}
+
 NameId NameTable::intern(std::string_view name) {
-  const auto found = ids_.find(name);
-  if (found != ids_.end()) return found->second;
-  const auto id = static_cast<NameId>(names_.size());
-  const std::string_view stored = store(name);
-  ids_.emplace(stored, id);
-  names_.push_back(stored);
+  const Probe probe{name, hashName(name)};
+  const auto found = ids_.find(probe);
+  if (found != ids_.end()) return *found;
+  const auto id = static_cast<NameId>(store_->names.size());
+  store_->names.push_back(store_->keep(name));
+  store_->hashes.push_back(probe.hash);
+  ids_.insert(id);
   return id;
 }
 
-std::string_view NameTable::store(std::string_view name) {
+std::optional<NameId> NameTable::find(std::string_view name) const {
+  const auto found = ids_.find(Probe{name, hashName(name)});
+  if (found == ids_.end()) return std::nullopt;
+  return *found;
+}
+
+std::string_view NameTable::Store::keep(std::string_view name) {
   if (name.empty()) return std::string_view();
-  if (name.size() > freeSize_) {
-    // A name larger than a chunk gets a chunk of its own.
+  if (name.size() > freeSize) {
+    // A name larger than a quarter chunk gets a chunk of its own.
     const std::size_t size = name.size() > kChunkSize / 4 ? name.size() : kChunkSize;
-    chunks_.push_back(std::make_unique<char[]>(size));
+    chunks.push_back(std::make_unique<char[]>(size));
     if (size == name.size()) {
-      std::memcpy(chunks_.back().get(), name.data(), name.size());
-      return std::string_view(chunks_.back().get(), name.size());
+      std::memcpy(chunks.back().get(), name.data(), name.size());
+      return std::string_view(chunks.back().get(), name.size());
     }
-    free_ = chunks_.back().get();
-    freeSize_ = size;
+    free = chunks.back().get();
+    freeSize = size;
   }
-  std::memcpy(free_, name.data(), name.size());
-  const std::string_view stored(free_, name.size());
-  free_ += name.size();
-  freeSize_ -= name.size();
-  return stored;
+  std::memcpy(free, name.data(), name.size());
+  const std::string_view kept(free, name.size());
+  free += name.size();
+  freeSize -= name.size();
+  return kept;
 }
 
 }  // namespace corvane
