@@ -7,24 +7,23 @@ namespace {
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 }
 
-NameTable::NameTable()
-    : store_(std::make_unique<Store>()), ids_(0, Hash{store_.get()}, Equal{store_.get()}) {}
+NameTable::NameTable() : store_(std::make_unique<Store>()) {}
 
 NameId NameTable::intern(std::string_view name) {
-  const Probe probe{name, hashName(name)};
+  const Probe probe{name, static_cast<std::uint32_t>(hashName(name))};
   const auto found = ids_.find(probe);
-  if (found != ids_.end()) return *found;
+  if (found != ids_.end()) return found->id;
   const auto id = static_cast<NameId>(store_->names.size());
-  store_->names.push_back(store_->keep(name));
-  store_->hashes.push_back(probe.hash);
-  ids_.insert(id);
+  const std::string_view kept = store_->keep(name);
+  store_->names.push_back(kept);
+  ids_.insert(Entry{kept, id, probe.hash});
   return id;
 }
 
 std::optional<NameId> NameTable::find(std::string_view name) const {
-  const auto found = ids_.find(Probe{name, hashName(name)});
+  const auto found = ids_.find(Probe{name, static_cast<std::uint32_t>(hashName(name))});
   if (found == ids_.end()) return std::nullopt;
-  return *found;
+  return found->id;
 }
 
 std::string_view NameTable::Store::keep(std::string_view name) {

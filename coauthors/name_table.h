@@ -30,36 +30,36 @@ class NameTable {
  private:
   struct Store {
     std::vector<std::string_view> names;
-    // Kept per name so that growing the hash table never hashes a name again.
-    std::vector<std::size_t> hashes;
     std::vector<std::unique_ptr<char[]>> chunks;
     char* free = nullptr;
     std::size_t freeSize = 0;
     std::string_view keep(std::string_view name);
   };
+  // What the hash set holds: the name itself and its hash, so a lookup
+  // reads nothing else, and growing the set never hashes a name again.
+  struct Entry {
+    std::string_view name;
+    NameId id;
+    std::uint32_t hash;
+  };
   struct Probe {
     std::string_view name;
-    std::size_t hash;
+    std::uint32_t hash;
   };
-  // The set holds ids; hashing and comparing look the names up in the store.
   struct Hash {
     using is_transparent = void;
-    const Store* store;
-    std::size_t operator()(NameId id) const { return store->hashes[id]; }
+    std::size_t operator()(const Entry& e) const { return e.hash; }
     std::size_t operator()(const Probe& p) const { return p.hash; }
   };
   struct Equal {
     using is_transparent = void;
-    const Store* store;
-    bool operator()(NameId a, NameId b) const { return a == b; }
-    bool operator()(const Probe& p, NameId id) const {
-      return store->hashes[id] == p.hash && store->names[id] == p.name;
-    }
-    bool operator()(NameId id, const Probe& p) const { return (*this)(p, id); }
+    bool operator()(const Entry& a, const Entry& b) const { return a.id == b.id; }
+    bool operator()(const Probe& p, const Entry& e) const { return e.hash == p.hash && sameBytes(e.name, p.name); }
+    bool operator()(const Entry& e, const Probe& p) const { return (*this)(p, e); }
   };
 
   std::unique_ptr<Store> store_;
-  boost::unordered_flat_set<NameId, Hash, Equal> ids_;
+  boost::unordered_flat_set<Entry, Hash, Equal> ids_;
 };
 
 }  // namespace corvane
