@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/short_bytes.h"
+
 namespace corvane {
 
 // The names of the open elements, back to back. Dropping the innermost
@@ -16,7 +18,7 @@ class NameArena {
   std::size_t append(std::string_view bytes) {
     const std::size_t at = size_;
     if (bytes_.size() - size_ < bytes.size()) bytes_.resize(2 * bytes_.size() + bytes.size() + 64);
-    if (!bytes.empty()) std::memcpy(bytes_.data() + size_, bytes.data(), bytes.size());
+    copyBytes(bytes_.data() + size_, bytes);
     size_ += bytes.size();
     return at;
   }

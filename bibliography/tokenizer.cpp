@@ -8,6 +8,10 @@
 #include "bibliography/line_count.h"
 #include "bibliography/xml_names.h"
 #include "cli/quote.h"
+#include "io/short_bytes.h"
+
+// The few small steps every element takes; the compiler would rather call them.
+#define CORVANE_ALWAYS_INLINE [[gnu::always_inline]] inline
 
 namespace corvane {
 namespace {
@@ -597,8 +601,18 @@ Token Tokenizer::next() {
       if (!frames_.empty()) return syntaxError("unexpected EOF");
       return Token::End;
     }
-    // Text nobody keeps is checked and passed over without a token.
     if (c != '<') {
+      // Most text is a few plain bytes up to the next "<", such as the line
+      // feed between two elements: no copy, nothing to check afterwards.
+      char* s = p_;
+      while (s - p_ < 16 && hasClass(static_cast<unsigned char>(*s), kTextPlain)) ++s;
+      if (*s == '<') {
+        text_ = std::string_view(p_, static_cast<std::size_t>(s - p_));
+        p_ = s;
+        if (keepText_) return Token::Text;
+        continue;
+      }
+      // Text nobody keeps is checked and passed over without a token.
       const Token t = scanText();
       if (t == Token::Text && !keepText_) continue;
       return t;
@@ -656,11 +670,16 @@ Token Tokenizer::scanStartTag() {
       selfClosing = true;
       break;
     }
-    nameScratch_.clear();
+    std::string_view attribute;
     seen = 0;
-    if (!readNameInto(nameScratch_, seen)) return endOfInputError();
-    if (nameScratch_.empty()) return syntaxError("expected attribute name in element");
-    if (!validName(nameScratch_, seen)) return syntaxError("invalid XML name: " + nameScratch_);
+    if (!scanName(attribute, seen)) return endOfInputError();
+    if (attribute.empty()) return syntaxError("expected attribute name in element");
+    if (!validName(attribute, seen)) return syntaxError("invalid XML name: " + std::string(attribute));
+    // Only namespace declarations need their value; the others are checked
+    // and dropped. Decided now: the name may not outlive the next refill.
+    const bool declaresDefault = attribute == "xmlns";
+    const bool declaresPrefix = attribute.size() > 6 && attribute.substr(0, 6) == "xmlns:";
+    if (declaresPrefix) declaredPrefix_.assign(attribute.substr(6));
     skipSpace();
     c = nextByte();
     if (c < 0) return endOfInputError();
@@ -669,12 +688,9 @@ Token Tokenizer::scanStartTag() {
     c = nextByte();
     if (c < 0) return endOfInputError();
     if (c != '"' && c != '\'') return syntaxError("unquoted or missing attribute value in element");
-    // Only namespace declarations need their value; the others are checked and dropped.
-    const bool declaresDefault = nameScratch_ == "xmlns";
-    const bool declaresPrefix = nameScratch_.size() > 6 && nameScratch_.compare(0, 6, "xmlns:") == 0;
     if (!scanAttributeValue(static_cast<char>(c), declaresDefault || declaresPrefix)) return Token::Error;
     if (declaresDefault || declaresPrefix) {
-      bindings_.push_back({declaresDefault ? std::string() : nameScratch_.substr(6), std::string(text_)});
+      bindings_.push_back({declaresDefault ? std::string() : declaredPrefix_, std::string(text_)});
     }
   }
   pushElement(static_cast<std::uint32_t>(nameOffset), static_cast<std::uint32_t>(nameSize),
@@ -695,7 +711,7 @@ Token Tokenizer::scanEndTag() {
   // needs no check of its own.
   if (*p_ == '>' && p_ != end_ && bindings_.empty() && !frames_.empty()) {
     const Frame& top = frames_.back();
-    if (names_.view(top.nameOffset, top.nameSize) == name) {
+    if (sameBytes(names_.view(top.nameOffset, top.nameSize), name)) {
       ++p_;
       popElement();
       return Token::EndElement;
@@ -898,7 +914,7 @@ Token Tokenizer::scanDirective() {
 
 // ---------------------------------------------------------------- elements
 
-void Tokenizer::pushElement(std::uint32_t nameOffset, std::uint32_t nameSize, std::uint32_t prefixSize,
+CORVANE_ALWAYS_INLINE void Tokenizer::pushElement(std::uint32_t nameOffset, std::uint32_t nameSize, std::uint32_t prefixSize,
                             std::size_t bindingsBefore) {
   Frame& f = frames_.emplace_back();
   f.nameOffset = nameOffset;
@@ -914,7 +930,7 @@ void Tokenizer::pushElement(std::uint32_t nameOffset, std::uint32_t nameSize, st
   }
 }
 
-void Tokenizer::popElement() {
+CORVANE_ALWAYS_INLINE void Tokenizer::popElement() {
   const Frame& f = frames_.back();
   name_ = names_.view(f.nameOffset, f.nameSize);
   if (f.prefixSize != kNoPrefix) name_.remove_prefix(f.prefixSize + 1);

@@ -143,6 +143,7 @@ class Tokenizer {
   std::string piece_;
   std::string reference_;
   std::string nameScratch_;
+  std::string declaredPrefix_;
   NameArena names_;
   std::vector<Frame> frames_;
   std::vector<Binding> bindings_;

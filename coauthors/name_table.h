@@ -8,6 +8,7 @@
 #include <boost/unordered/unordered_flat_set.hpp>
 
 #include "coauthors/name_hash.h"
+#include "io/short_bytes.h"
 
 namespace corvane {
 

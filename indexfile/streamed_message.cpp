@@ -20,20 +20,6 @@ std::size_t StreamedMessage::encodeUnsignedAt(std::uint64_t value, char* out) {
   return encodeUnsigned(value, reinterpret_cast<unsigned char*>(out));
 }
 
-void StreamedMessage::copyShort(char* out, std::string_view bytes) {
-  // Names are short: two overlapping fixed-size copies cover any length up
-  // to 16 without a library call per name.
-  if (bytes.size() >= 8) {
-    std::memcpy(out, bytes.data(), 8);
-    std::memcpy(out + bytes.size() - 8, bytes.data() + bytes.size() - 8, 8);
-  } else if (bytes.size() >= 4) {
-    std::memcpy(out, bytes.data(), 4);
-    std::memcpy(out + bytes.size() - 4, bytes.data() + bytes.size() - 4, 4);
-  } else {
-    for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = bytes[i];
-  }
-}
-
 void StreamedMessage::putSigned(std::int64_t value) { putUnsigned(foldSigned(value)); }
 
 void StreamedMessage::putLongText(std::string_view bytes) {

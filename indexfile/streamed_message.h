@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "indexfile/byte_sink.h"
+#include "io/short_bytes.h"
 
 namespace corvane {
 
@@ -26,10 +27,9 @@ class StreamedMessage {
   }
   void putSigned(std::int64_t value);
   void putText(std::string_view bytes) {
-    // A short text, the usual author name, is copied in one step.
-    if (bytes.size() <= 16 && free() >= 9 + 16) {
+    if (free() >= 9 + bytes.size()) {  // the usual case: a name that fits the block
       used_ += encodeUnsignedAt(bytes.size(), buffer_.data() + used_);
-      copyShort(buffer_.data() + used_, bytes);
+      copyBytes(buffer_.data() + used_, bytes);
       used_ += bytes.size();
       return;
     }
@@ -43,12 +43,11 @@ class StreamedMessage {
  private:
   std::size_t free() const { return buffer_.size() - kSlack - used_; }
   static std::size_t encodeUnsignedAt(std::uint64_t value, char* out);
-  static void copyShort(char* out, std::string_view bytes);
   void putLongText(std::string_view bytes);
   void flush();
   void send(const char* data, std::size_t size);
 
-  // Room past the block for whole 16-byte copies of shorter texts.
+  // Room past the block that a block never fills.
   static constexpr std::size_t kSlack = 16;
   ByteSink& sink_;
   std::vector<char> buffer_;
