@@ -426,6 +426,76 @@ bool Tokenizer::finishPiece(const char* segment, const char* pieceEnd) {
   return true;
 }
 
+// Reads character data from the read position up to what ends a piece of
+// this kind, checking and (when kept) collecting it on the way.
+template <Tokenizer::PieceKind Kind>
+Tokenizer::PieceEnd Tokenizer::readPiece(const char*& segment, char quote) {
+  for (;;) {
+    if constexpr (Kind == PieceKind::Text) {
+      p_ = skipPlainText(p_);
+    } else {
+      p_ = skipPlain<Kind == PieceKind::Attribute ? kAttrPlain : kCdataPlain>(p_);
+    }
+    const unsigned c = byteAt(p_);
+    if (p_ == end_) {
+      flushPiece(segment);
+      const bool more = fill();
+      segment = p_;
+      if (!more) return PieceEnd::InputEnd;
+      continue;
+    }
+    if constexpr (Kind == PieceKind::Text) {
+      if (c == '<') return PieceEnd::Delimiter;
+    }
+    if constexpr (Kind == PieceKind::Attribute) {
+      if (c == static_cast<unsigned char>(quote)) return PieceEnd::Delimiter;
+      if (c == '"' || c == '\'') {
+        ++p_;
+        continue;
+      }
+      if (c == '<') {
+        ++p_;
+        syntaxError("unescaped < inside quoted string");
+        return PieceEnd::Failed;
+      }
+    }
+    if constexpr (Kind != PieceKind::Cdata) {
+      if (c == '&') {
+        flushPiece(segment);
+        ++p_;
+        if (!readReference()) return PieceEnd::Failed;
+        segment = p_;
+        continue;
+      }
+    }
+    if constexpr (Kind != PieceKind::Attribute) {
+      if (c == ']') {
+        if (end_ - p_ < 3) {
+          flushPiece(segment);
+          ensure(3);
+          segment = p_;
+        }
+        if (p_[1] == ']' && p_[2] == '>') {
+          if constexpr (Kind == PieceKind::Cdata) return PieceEnd::Delimiter;
+          p_ += 3;
+          syntaxError("unescaped ]]> not in CDATA section");
+          return PieceEnd::Failed;
+        }
+        ++p_;
+        continue;
+      }
+    }
+    if (c == '\r') {
+      stepCarriageReturn(segment);
+    } else if (c < 0x80) {
+      noteFlaw(Flaw::IllegalChar, c);
+      ++p_;
+    } else {
+      stepNonAscii(segment);
+    }
+  }
+}
+
 Token Tokenizer::scanText() {
   // Most pieces are plain bytes ending at a "<" within the buffer: no copy,
   // nothing to check afterwards.
@@ -437,42 +507,8 @@ Token Tokenizer::scanText() {
   }
   beginPiece(keepText_);
   const char* segment = p_;
-  for (;;) {
-    p_ = skipPlainText(p_);
-    const unsigned c = byteAt(p_);
-    if (p_ == end_) {
-      flushPiece(segment);
-      const bool more = fill();
-      segment = p_;
-      if (!more) break;  // the piece ends with the input; what ended it is reported next
-      continue;
-    }
-    if (c == '<') break;
-    if (c == '&') {
-      flushPiece(segment);
-      ++p_;
-      if (!readReference()) return Token::Error;
-      segment = p_;
-    } else if (c == ']') {
-      if (end_ - p_ < 3) {
-        flushPiece(segment);
-        ensure(3);
-        segment = p_;
-      }
-      if (p_[1] == ']' && p_[2] == '>') {
-        p_ += 3;
-        return syntaxError("unescaped ]]> not in CDATA section");
-      }
-      ++p_;
-    } else if (c == '\r') {
-      stepCarriageReturn(segment);
-    } else if (c < 0x80) {
-      noteFlaw(Flaw::IllegalChar, c);
-      ++p_;
-    } else {
-      stepNonAscii(segment);
-    }
-  }
+  // A piece ended by the input is delivered; what ended it is reported next.
+  if (readPiece<PieceKind::Text>(segment, 0) == PieceEnd::Failed) return Token::Error;
   if (!finishPiece(segment, p_)) return Token::Error;
   return Token::Text;
 }
@@ -480,34 +516,13 @@ Token Tokenizer::scanText() {
 bool Tokenizer::scanAttributeValue(char quote, bool keep) {
   beginPiece(keep);
   const char* segment = p_;
-  for (;;) {
-    p_ = skipPlain<kAttrPlain>(p_);
-    const unsigned c = byteAt(p_);
-    if (p_ == end_) {
-      flushPiece(segment);
-      if (!fill()) return endOfInputError(), false;
-      segment = p_;
-      continue;
-    }
-    if (c == static_cast<unsigned char>(quote)) break;
-    if (c == '"' || c == '\'') {
-      ++p_;
-    } else if (c == '<') {
-      ++p_;
-      return syntaxError("unescaped < inside quoted string"), false;
-    } else if (c == '&') {
-      flushPiece(segment);
-      ++p_;
-      if (!readReference()) return false;
-      segment = p_;
-    } else if (c == '\r') {
-      stepCarriageReturn(segment);
-    } else if (c < 0x80) {
-      noteFlaw(Flaw::IllegalChar, c);
-      ++p_;
-    } else {
-      stepNonAscii(segment);
-    }
+  switch (readPiece<PieceKind::Attribute>(segment, quote)) {
+    case PieceEnd::Failed:
+      return false;
+    case PieceEnd::InputEnd:
+      return endOfInputError(), false;
+    case PieceEnd::Delimiter:
+      break;
   }
   const char* valueEnd = p_;
   ++p_;  // the closing quote
@@ -517,40 +532,17 @@ bool Tokenizer::scanAttributeValue(char quote, bool keep) {
 Token Tokenizer::scanCdata() {
   beginPiece(keepText_);
   const char* segment = p_;
-  const char* contentEnd = nullptr;
-  for (;;) {
-    p_ = skipPlain<kCdataPlain>(p_);
-    const unsigned c = byteAt(p_);
-    if (p_ == end_) {
-      flushPiece(segment);
-      if (!fill()) {
-        if (sourceFailed_) return fail(source_->errorText());
-        return syntaxError("unexpected EOF in CDATA section");
-      }
-      segment = p_;
-      continue;
-    }
-    if (c == ']') {
-      if (end_ - p_ < 3) {
-        flushPiece(segment);
-        ensure(3);
-        segment = p_;
-      }
-      if (p_[1] == ']' && p_[2] == '>') {
-        contentEnd = p_;
-        break;
-      }
-      ++p_;
-    } else if (c == '\r') {
-      stepCarriageReturn(segment);
-    } else if (c < 0x80) {
-      noteFlaw(Flaw::IllegalChar, c);
-      ++p_;
-    } else {
-      stepNonAscii(segment);
-    }
+  switch (readPiece<PieceKind::Cdata>(segment, 0)) {
+    case PieceEnd::Failed:
+      return Token::Error;
+    case PieceEnd::InputEnd:
+      if (sourceFailed_) return fail(source_->errorText());
+      return syntaxError("unexpected EOF in CDATA section");
+    case PieceEnd::Delimiter:
+      break;
   }
-  p_ += 3;
+  const char* contentEnd = p_;
+  p_ += 3;  // "]]>"
   if (!finishPiece(segment, contentEnd)) return Token::Error;
   return Token::Text;
 }

@@ -73,6 +73,9 @@ class Tokenizer {
     std::string value;
   };
   enum class Flaw : std::uint8_t { None, InvalidUtf8, IllegalChar };
+  enum class PieceKind : std::uint8_t { Text, Attribute, Cdata };
+  // Running text ends at "<", an attribute value at its quote, CDATA at "]]>".
+  enum class PieceEnd : std::uint8_t { Delimiter, InputEnd, Failed };
 
   // Input
   bool fill();
@@ -96,6 +99,8 @@ class Tokenizer {
   void stepCarriageReturn(const char*& segment);
   bool readReference();
   bool finishPiece(const char* segment, const char* pieceEnd);
+  template <PieceKind Kind>
+  PieceEnd readPiece(const char*& segment, char quote);
 
   // Constructs
   Token scanText();
