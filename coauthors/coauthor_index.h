@@ -36,6 +36,8 @@ class CoauthorIndex {
 
   std::size_t authorCount() const { return names_.size(); }
   std::string_view name(NameId id) const { return names_[id]; }
+  // Asks the processor early for where name `id` is kept, or for its bytes.
+  void prefetchName(NameId id, bool bytes) const { names_.prefetch(id, bytes); }
   // The set of author `id`, in the order its members were first met. The
   // span holds until the next call.
   std::span<const NameId> membersOf(NameId id) const;

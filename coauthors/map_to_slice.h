@@ -16,10 +16,15 @@ class IndexCoauthorLists {
    public:
     class iterator {
      public:
-      iterator(const CoauthorIndex* index, const NameId* at) : index_(index), at_(at) {}
+      iterator(const CoauthorIndex* index, const NameId* at, const NameId* end)
+          : index_(index), at_(at), end_(end) {}
       std::string_view operator*() const { return index_->name(*at_); }
+      // The names lie all over memory: walking a list, ask ahead for the
+      // place where the table keeps a name, and a little later for its bytes.
       iterator& operator++() {
         ++at_;
+        if (end_ - at_ > 16) index_->prefetchName(at_[16], false);
+        if (end_ - at_ > 8) index_->prefetchName(at_[8], true);
         return *this;
       }
       bool operator!=(const iterator& other) const { return at_ != other.at_; }
@@ -28,11 +33,12 @@ class IndexCoauthorLists {
      private:
       const CoauthorIndex* index_;
       const NameId* at_;
+      const NameId* end_;
     };
     Names(const CoauthorIndex& index, std::span<const NameId> ids) : index_(&index), ids_(ids) {}
     std::size_t size() const { return ids_.size(); }
-    iterator begin() const { return {index_, ids_.data()}; }
-    iterator end() const { return {index_, ids_.data() + ids_.size()}; }
+    iterator begin() const { return {index_, ids_.data(), ids_.data() + ids_.size()}; }
+    iterator end() const { return {index_, ids_.data() + ids_.size(), ids_.data() + ids_.size()}; }
 
    private:
     const CoauthorIndex* index_;

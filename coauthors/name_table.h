@@ -26,6 +26,13 @@ class NameTable {
   NameId intern(std::string_view name);
   std::optional<NameId> find(std::string_view name) const;
   std::string_view operator[](NameId id) const { return store_->names[id]; }
+  void prefetch(NameId id, bool bytes) const {
+    if (bytes) {
+      __builtin_prefetch(store_->names[id].data());
+    } else {
+      __builtin_prefetch(&store_->names[id]);
+    }
+  }
   std::size_t size() const { return store_->names.size(); }
 
  private:
