@@ -7,12 +7,12 @@
 
 #include "indexfile/profile_limits.h"
 #include "io/file.h"
+#include "io/memory_source.h"
 #include "stream_bytes.h"
 
 namespace corvane {
 namespace {
 
-using testing::ChunkedSource;
 using testing::hexBytes;
 
 std::string msg(std::string_view bodyHex) { return testing::message(hexBytes(bodyHex)); }
@@ -195,7 +195,7 @@ void expectReadersAgree(const Case& c) {
   SCOPED_TRACE(c.name);
   for (const Reading& r : kReadings) {
     SCOPED_TRACE("block " + std::to_string(r.block) + ", chunk " + std::to_string(r.chunk));
-    ChunkedSource source(c.stream, r.chunk);
+    MemorySource source(c.stream, r.chunk);
     CoauthorLists lists{{"stale", {}}};
     std::string error;
     const bool ok = decodeIndex(source, lists, error, r.block);
@@ -206,7 +206,7 @@ void expectReadersAgree(const Case& c) {
     for (const auto& entry : c.lists) authors.push_back(entry.first);
     for (const std::string& author : authors) {
       SCOPED_TRACE("query " + author);
-      ChunkedSource querySource(c.stream, r.chunk);
+      MemorySource querySource(c.stream, r.chunk);
       std::vector<std::string> names{"stale"};
       std::string queryError;
       const bool found = readCoauthorList(querySource, author, names, queryError, r.block);
@@ -241,12 +241,12 @@ TEST(DecodeIndex, ReadFailuresArePassedOnUnchanged) {
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::FailingSource source(c.before, ioError);
+    MemorySource source(c.before, c.before.size() + 1, ioError);
     CoauthorLists lists;
     std::string error;
     EXPECT_EQ(decodeIndex(source, lists, error, 4) ? "" : error, c.want);
 
-    testing::FailingSource querySource(c.before, ioError);
+    MemorySource querySource(c.before, c.before.size() + 1, ioError);
     std::vector<std::string> names;
     EXPECT_EQ(readCoauthorList(querySource, "A", names, error, 4) ? "" : error, c.want);
   }

@@ -13,6 +13,7 @@
 #include "indexfile/byte_sink.h"
 #include "indexfile/decode_index.h"
 #include "io/file.h"
+#include "io/memory_source.h"
 #include "stream_bytes.h"
 
 namespace corvane {
@@ -205,7 +206,7 @@ TEST(EncodeIndex, RoundTripsThroughBothReaders) {
   for (std::size_t chunk : {std::size_t{1}, std::size_t{13}, sink.bytes().size()}) {
     for (std::size_t block : {std::size_t{16}, std::size_t{100}, kIndexReadBlockSize}) {
       SCOPED_TRACE("chunk " + std::to_string(chunk) + ", block " + std::to_string(block));
-      testing::ChunkedSource source(sink.bytes(), chunk);
+      MemorySource source(sink.bytes(), chunk);
       CoauthorLists read;
       ASSERT_TRUE(decodeIndex(source, read, error, block)) << error;
       ASSERT_EQ(read.size(), written.entries().size());
@@ -213,7 +214,7 @@ TEST(EncodeIndex, RoundTripsThroughBothReaders) {
         const CoauthorListEntry& entry = written.entries()[i];
         EXPECT_EQ(read[entry.author], entry.names) << entry.author;
         if (i >= 4 && i % 20 != 0) continue;  // queries sample the entries
-        testing::ChunkedSource querySource(sink.bytes(), chunk);
+        MemorySource querySource(sink.bytes(), chunk);
         std::vector<std::string> names;
         ASSERT_TRUE(readCoauthorList(querySource, entry.author, names, error, block)) << error;
         EXPECT_EQ(names, entry.names) << entry.author;

@@ -1,8 +1,6 @@
 #include "stream_bytes.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 #include "indexfile/primitives.h"
@@ -40,21 +38,6 @@ std::string message(std::string_view body) {
   putUnsigned(bytes, body.size());
   bytes.append(body);
   return bytes;
-}
-
-std::ptrdiff_t ChunkedSource::read(char* dst, std::size_t capacity) {
-  const std::size_t count = std::min({capacity, chunk_, bytes_.size() - pos_});
-  std::memcpy(dst, bytes_.data() + pos_, count);
-  pos_ += count;
-  return static_cast<std::ptrdiff_t>(count);
-}
-
-std::ptrdiff_t FailingSource::read(char* dst, std::size_t capacity) {
-  if (pos_ == bytes_.size()) return -1;
-  const std::size_t count = std::min(capacity, bytes_.size() - pos_);
-  std::memcpy(dst, bytes_.data() + pos_, count);
-  pos_ += count;
-  return static_cast<std::ptrdiff_t>(count);
 }
 
 }  // namespace corvane::testing

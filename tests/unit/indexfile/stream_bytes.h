@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "io/byte_source.h"
 
 namespace corvane::testing {
 
@@ -27,34 +26,5 @@ std::string toHex(std::string_view bytes);
 
 // A message: the body's length as an unsigned integer, then the body.
 std::string message(std::string_view body);
-
-// Hands out its bytes at most `chunk` at a time, so that readers meet
-// every possible block boundary.
-class ChunkedSource final : public ByteSource {
- public:
-  ChunkedSource(std::string bytes, std::size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
-  std::ptrdiff_t read(char* dst, std::size_t capacity) override;
-  const std::string& errorText() const override { return error_; }
-
- private:
-  std::string bytes_;
-  std::size_t chunk_;
-  std::size_t pos_ = 0;
-  std::string error_;
-};
-
-// Hands out its bytes, then fails every read with `errorText`.
-class FailingSource final : public ByteSource {
- public:
-  FailingSource(std::string bytes, std::string errorText)
-      : bytes_(std::move(bytes)), error_(std::move(errorText)) {}
-  std::ptrdiff_t read(char* dst, std::size_t capacity) override;
-  const std::string& errorText() const override { return error_; }
-
- private:
-  std::string bytes_;
-  std::size_t pos_ = 0;
-  std::string error_;
-};
 
 }  // namespace corvane::testing
