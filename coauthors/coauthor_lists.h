@@ -21,6 +21,18 @@ concept CoauthorListsView = requires(const Lists& lists) {
   lists.forEachEntry([](std::string_view, const auto&) {});
 };
 
+// Lists of a symmetric relation, where b is in a's list exactly when a is in
+// b's, no list names anybody twice, and every listed name has a list of its
+// own (the co-author index is such a relation). They may offer
+//   forEachListSize(f)      calls f(std::string_view author, std::size_t size)
+//                           once per author
+// which tells all that the lists' total size depends on without walking
+// their names: each name stands in as many lists as its own list is long.
+template <class Lists>
+concept SymmetricCoauthorLists = CoauthorListsView<Lists> && requires(const Lists& lists) {
+  lists.forEachListSize([](std::string_view, std::size_t) {});
+};
+
 // Co-author lists held as plain strings, in the order they are walked.
 // Small, simple, and what tests build by hand.
 struct CoauthorListEntry {

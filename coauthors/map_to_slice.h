@@ -52,6 +52,13 @@ class IndexCoauthorLists {
     const auto count = static_cast<NameId>(index_.authorCount());
     for (NameId id = 0; id < count; ++id) f(index_.name(id), Names(index_, index_.membersOf(id)));
   }
+  // The co-author relation is symmetric, so the sizes alone tell how often
+  // each name is written.
+  template <class F>
+  void forEachListSize(F&& f) const {
+    const auto count = static_cast<NameId>(index_.authorCount());
+    for (NameId id = 0; id < count; ++id) f(index_.name(id), index_.membersOf(id).size());
+  }
 
  private:
   const CoauthorIndex& index_;

@@ -22,10 +22,18 @@ template <CoauthorListsView Lists>
 std::uint64_t encodedValueSize(const Lists& lists) {
   std::uint64_t size = signedSize(kCoauthorMapTypeId) + unsignedSize(0) +
                        unsignedSize(lists.entryCount());
-  lists.forEachEntry([&size](std::string_view author, const auto& names) {
-    size += textSize(author) + unsignedSize(names.size());
-    for (const auto& name : names) size += textSize(std::string_view(name));
-  });
+  if constexpr (SymmetricCoauthorLists<Lists>) {
+    // Every author's name is written once as a key and once in each list
+    // that names it, and as many lists name it as its own list is long.
+    lists.forEachListSize([&size](std::string_view author, std::size_t listSize) {
+      size += textSize(author) * (1 + static_cast<std::uint64_t>(listSize)) + unsignedSize(listSize);
+    });
+  } else {
+    lists.forEachEntry([&size](std::string_view author, const auto& names) {
+      size += textSize(author) + unsignedSize(names.size());
+      for (const auto& name : names) size += textSize(std::string_view(name));
+    });
+  }
   return size;
 }
 

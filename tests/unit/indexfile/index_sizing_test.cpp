@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "coauthors/coauthor_index.h"
+#include "coauthors/map_to_slice.h"
+#include "indexfile/encode_index.h"
+
+namespace corvane {
+namespace {
+
+// The co-author index sizes its value from list sizes alone; that must be
+// the size the names walked one by one give, and the size actually written.
+TEST(IndexSizing, SymmetricSizeMatchesTheWalkedAndTheWrittenSize) {
+  std::mt19937 random(11);
+  const std::vector<std::string> pool = {"A", "Bo", "", "Zo\xC3\xAB", std::string(130, 'n'), "Ann Lee", "C"};
+  CoauthorIndex index;
+  for (int r = 0; r < 200; ++r) {
+    std::vector<std::string_view> record(random() % 7);
+    for (auto& name : record) name = pool[random() % pool.size()];
+    index.addRecord(record);
+  }
+  index.finish();
+  const auto lists = mapToSlice(index);
+
+  CoauthorListVector copy;
+  lists.forEachEntry([&](std::string_view author, const auto& names) {
+    CoauthorListEntry entry{std::string(author), {}};
+    for (std::string_view name : names) entry.names.emplace_back(name);
+    copy.entries().push_back(std::move(entry));
+  });
+  static_assert(SymmetricCoauthorLists<IndexCoauthorLists>);
+  static_assert(!SymmetricCoauthorLists<CoauthorListVector>);
+  const std::uint64_t size = encodedValueSize(lists);
+  EXPECT_EQ(size, encodedValueSize(copy));
+
+  MemorySink sink;
+  std::string error;
+  ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
+  // After the 29 bytes of the two definitions: the value's length, then the value.
+  EXPECT_EQ(sink.bytes().size(), 29 + unsignedSize(size) + size);
+}
+
+}  // namespace
+}  // namespace corvane
