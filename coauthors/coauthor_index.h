@@ -26,7 +26,7 @@ class CoauthorIndex {
   void addRecord(const Names& names) {
     const std::size_t n = names.size();
     if (n < 2) return;  // a sole author is nobody's co-author
-    for (std::size_t i = 0; i < n; ++i) recordIds_.push_back(names_.intern(names[i]));
+    names_.internAll(names, recordIds_);
     recordEnds_.push_back(recordIds_.size());
   }
 

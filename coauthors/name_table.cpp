@@ -7,42 +7,58 @@ namespace {
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 }
 
-NameTable::NameTable() : store_(std::make_unique<Store>()) {}
-
-NameId NameTable::intern(std::string_view name) {
-  const Probe probe{name, static_cast<std::uint32_t>(hashName(name))};
-  const auto found = ids_.find(probe);
-  if (found != ids_.end()) return found->id;
-  const auto id = static_cast<NameId>(store_->names.size());
-  const std::string_view kept = store_->keep(name);
-  store_->names.push_back(kept);
-  ids_.insert(Entry{kept, id, probe.hash});
+NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
+  std::size_t i = home(hash);
+  for (;; i = (i + 1) & (slots_.size() - 1)) {
+    const Slot slot = slots_[i];
+    if (slot.idPlusOne == 0) break;
+    if (slot.hash == hash && sameBytes(names_[slot.idPlusOne - 1], name)) return slot.idPlusOne - 1;
+  }
+  const auto id = static_cast<NameId>(names_.size());
+  names_.push_back(keep(name));
+  slots_[i] = Slot{hash, id + 1};
+  if (2 * names_.size() > slots_.size()) grow();
   return id;
 }
 
 std::optional<NameId> NameTable::find(std::string_view name) const {
-  const auto found = ids_.find(Probe{name, static_cast<std::uint32_t>(hashName(name))});
-  if (found == ids_.end()) return std::nullopt;
-  return found->id;
+  const std::uint32_t hash = hashOf(name);
+  for (std::size_t i = home(hash);; i = (i + 1) & (slots_.size() - 1)) {
+    const Slot slot = slots_[i];
+    if (slot.idPlusOne == 0) return std::nullopt;
+    if (slot.hash == hash && sameBytes(names_[slot.idPlusOne - 1], name)) return slot.idPlusOne - 1;
+  }
 }
 
-std::string_view NameTable::Store::keep(std::string_view name) {
+// Doubles the slots; each slot carries its hash, so no name is hashed again.
+void NameTable::grow() {
+  std::vector<Slot> old(2 * slots_.size());
+  old.swap(slots_);
+  for (const Slot slot : old) {
+    if (slot.idPlusOne == 0) continue;
+    std::size_t i = home(slot.hash);
+    while (slots_[i].idPlusOne != 0) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = slot;
+  }
+}
+
+std::string_view NameTable::keep(std::string_view name) {
   if (name.empty()) return std::string_view();
-  if (name.size() > freeSize) {
+  if (name.size() > freeSize_) {
     // A name larger than a quarter chunk gets a chunk of its own.
     const std::size_t size = name.size() > kChunkSize / 4 ? name.size() : kChunkSize;
-    chunks.push_back(std::make_unique<char[]>(size));
+    chunks_.push_back(std::make_unique<char[]>(size));
     if (size == name.size()) {
-      std::memcpy(chunks.back().get(), name.data(), name.size());
-      return std::string_view(chunks.back().get(), name.size());
+      std::memcpy(chunks_.back().get(), name.data(), name.size());
+      return std::string_view(chunks_.back().get(), name.size());
     }
-    free = chunks.back().get();
-    freeSize = size;
+    free_ = chunks_.back().get();
+    freeSize_ = size;
   }
-  std::memcpy(free, name.data(), name.size());
-  const std::string_view kept(free, name.size());
-  free += name.size();
-  freeSize -= name.size();
+  std::memcpy(free_, name.data(), name.size());
+  const std::string_view kept(free_, name.size());
+  free_ += name.size();
+  freeSize_ -= name.size();
   return kept;
 }
 

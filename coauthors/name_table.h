@@ -1,11 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <boost/unordered/unordered_flat_set.hpp>
 
 #include "coauthors/name_hash.h"
 #include "io/short_bytes.h"
@@ -17,57 +16,77 @@ using NameId = std::uint32_t;
 // Every distinct author name stored once, numbered from 0 in the order of
 // first sight. Names live in large chunks that never move, so the views
 // handed out stay valid as long as the table, also when it is moved.
+//
+// The lookup is an open-addressing table of its own rather than a library
+// map, because the names of one record are looked up together: their
+// memory accesses are started all at once, and the waits, which are most of
+// the cost for a table of a million names, overlap.
 class NameTable {
  public:
-  NameTable();
-  NameTable(NameTable&&) = default;
-  NameTable& operator=(NameTable&&) = default;
+  NameTable() : slots_(kFirstSlots) {}
 
-  NameId intern(std::string_view name);
+  NameId intern(std::string_view name) { return intern(name, hashOf(name)); }
+  // Interns every name of `names` (size() and operator[] giving
+  // std::string_view) and appends their ids to `ids`, in order.
+  template <class Names>
+  void internAll(const Names& names, std::vector<NameId>& ids);
   std::optional<NameId> find(std::string_view name) const;
-  std::string_view operator[](NameId id) const { return store_->names[id]; }
+
+  std::string_view operator[](NameId id) const { return names_[id]; }
   void prefetch(NameId id, bool bytes) const {
     if (bytes) {
-      __builtin_prefetch(store_->names[id].data());
+      __builtin_prefetch(names_[id].data());
     } else {
-      __builtin_prefetch(&store_->names[id]);
+      __builtin_prefetch(&names_[id]);
     }
   }
-  std::size_t size() const { return store_->names.size(); }
+  std::size_t size() const { return names_.size(); }
 
  private:
-  struct Store {
-    std::vector<std::string_view> names;
-    std::vector<std::unique_ptr<char[]>> chunks;
-    char* free = nullptr;
-    std::size_t freeSize = 0;
-    std::string_view keep(std::string_view name);
-  };
-  // What the hash set holds: the name itself and its hash, so a lookup
-  // reads nothing else, and growing the set never hashes a name again.
-  struct Entry {
-    std::string_view name;
-    NameId id;
+  // A slot holds the name's hash, to rule out most other names without
+  // touching them, and its id plus one (0 for an empty slot).
+  struct Slot {
     std::uint32_t hash;
+    std::uint32_t idPlusOne;
   };
-  struct Probe {
-    std::string_view name;
-    std::uint32_t hash;
-  };
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(const Entry& e) const { return e.hash; }
-    std::size_t operator()(const Probe& p) const { return p.hash; }
-  };
-  struct Equal {
-    using is_transparent = void;
-    bool operator()(const Entry& a, const Entry& b) const { return a.id == b.id; }
-    bool operator()(const Probe& p, const Entry& e) const { return e.hash == p.hash && sameBytes(e.name, p.name); }
-    bool operator()(const Entry& e, const Probe& p) const { return (*this)(p, e); }
-  };
+  static constexpr std::size_t kFirstSlots = 1024;
+  static constexpr std::size_t kBatch = 16;
 
-  std::unique_ptr<Store> store_;
-  boost::unordered_flat_set<Entry, Hash, Equal> ids_;
+  static std::uint32_t hashOf(std::string_view name) { return static_cast<std::uint32_t>(hashName(name)); }
+  std::size_t home(std::uint32_t hash) const { return hash & (slots_.size() - 1); }
+  NameId intern(std::string_view name, std::uint32_t hash);
+  std::string_view keep(std::string_view name);
+  void grow();
+
+  std::vector<Slot> slots_;  // a power of two, never more than half full
+  std::vector<std::string_view> names_;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* free_ = nullptr;
+  std::size_t freeSize_ = 0;
 };
+
+template <class Names>
+void NameTable::internAll(const Names& names, std::vector<NameId>& ids) {
+  const std::size_t n = names.size();
+  std::uint32_t hashes[kBatch];
+  for (std::size_t first = 0; first < n; first += kBatch) {
+    const std::size_t count = std::min(kBatch, n - first);
+    // Ask for each name's home slot, then for the name the slot points to,
+    // then for that name's bytes, before any of them is needed.
+    for (std::size_t i = 0; i < count; ++i) {
+      hashes[i] = hashOf(names[first + i]);
+      __builtin_prefetch(&slots_[home(hashes[i])]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const Slot slot = slots_[home(hashes[i])];
+      if (slot.idPlusOne != 0) __builtin_prefetch(&names_[slot.idPlusOne - 1]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const Slot slot = slots_[home(hashes[i])];
+      if (slot.idPlusOne != 0 && slot.hash == hashes[i]) __builtin_prefetch(names_[slot.idPlusOne - 1].data());
+    }
+    for (std::size_t i = 0; i < count; ++i) ids.push_back(intern(names[first + i], hashes[i]));
+  }
+}
 
 }  // namespace corvane

@@ -6,7 +6,6 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++        # the build
-  libboost1.81-dev             # hash tables (boost::unordered_flat_map needs 1.81)
   googletest                   # GoogleTest sources, built along with the tests
   g++-multilib                 # the i386 build (-m32)
   qemu-user                    # runs the i386 tests where the kernel cannot
