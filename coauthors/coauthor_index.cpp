@@ -27,9 +27,11 @@ std::span<const NameId> CoauthorIndex::membersOf(NameId author) const {
   bool listedTwice = false;
   const Appearance* const first = appearances_.data() + firstAppearance_[author];
   const Appearance* const last = appearances_.data() + firstAppearance_[author + 1];
+  // The records lie all over memory; ask for the next ones early, across
+  // authors too, since sets are mostly read in id order.
+  const Appearance* const ahead = appearances_.data() + appearances_.size();
   for (const Appearance* it = first; it != last; ++it) {
-    // The records lie all over memory; ask for the next ones early.
-    if (last - it > 2) __builtin_prefetch(recordIds_.data() + it[2].start);
+    if (ahead - it > 4) __builtin_prefetch(recordIds_.data() + it[4].start);
     // Pairing goes by position: a record that names the author twice pairs
     // the author with itself.
     if (it != first && it->start == it[-1].start) {
