@@ -11,13 +11,14 @@
 namespace corvane {
 
 // One message whose body size is known before its first byte: the length
-// prefix, then the body, handed to the sink in large blocks as they fill.
-// The value message holds the whole index, hundreds of megabytes; going out
-// block by block, it never has to sit in memory whole, and the same few
-// megabytes are reused instead of fresh memory for every byte.
+// prefix, then the body, handed to the sink in blocks as they fill. The
+// value message holds the whole index, hundreds of megabytes; going out
+// block by block, it never has to sit in memory whole, and one block is
+// reused instead of fresh memory for every byte. Half a megabyte is still
+// in cache when the system copies it out, which costs less than a larger one.
 class StreamedMessage {
  public:
-  static constexpr std::size_t kBlockSize = std::size_t{4} << 20;
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 19;
 
   StreamedMessage(ByteSink& sink, std::uint64_t bodySize, std::size_t blockSize = kBlockSize);
 
