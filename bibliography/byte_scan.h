@@ -43,6 +43,19 @@ inline char* skipPlainText(char* s) {
 #endif
 }
 
+// The first byte at or after s outside class Cls, four bytes a step: for
+// attribute values and CDATA, shorter and rarer than running text.
+template <ByteClass Cls>
+inline char* skipPlain(char* s) {
+  for (;;) {
+    if (!hasClass(static_cast<unsigned char>(s[0]), Cls)) return s;
+    if (!hasClass(static_cast<unsigned char>(s[1]), Cls)) return s + 1;
+    if (!hasClass(static_cast<unsigned char>(s[2]), Cls)) return s + 2;
+    if (!hasClass(static_cast<unsigned char>(s[3]), Cls)) return s + 3;
+    s += 4;
+  }
+}
+
 // The end of the run of name bytes at s; `seen` gathers the classes of the
 // bytes in it (a colon, bytes >= 0x80). Names are short: a plain loop beats
 // 16-byte blocks here.

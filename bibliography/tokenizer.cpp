@@ -22,17 +22,6 @@ constexpr std::size_t kPadding = kScanPadding;
 constexpr std::uint32_t kNoPrefix = 0xFFFFFFFF;
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 
-template <ByteClass Cls>
-inline char* skipPlain(char* s) {
-  for (;;) {
-    if (!hasClass(static_cast<unsigned char>(s[0]), Cls)) return s;
-    if (!hasClass(static_cast<unsigned char>(s[1]), Cls)) return s + 1;
-    if (!hasClass(static_cast<unsigned char>(s[2]), Cls)) return s + 2;
-    if (!hasClass(static_cast<unsigned char>(s[3]), Cls)) return s + 3;
-    s += 4;
-  }
-}
-
 // Names are a few bytes long: a plain loop beats a library call.
 inline std::size_t findColon(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
@@ -594,16 +583,6 @@ Token Tokenizer::next() {
       return Token::End;
     }
     if (c != '<') {
-      // Most text is a few plain bytes up to the next "<", such as the line
-      // feed between two elements: no copy, nothing to check afterwards.
-      char* s = p_;
-      while (s - p_ < 16 && hasClass(static_cast<unsigned char>(*s), kTextPlain)) ++s;
-      if (*s == '<') {
-        text_ = std::string_view(p_, static_cast<std::size_t>(s - p_));
-        p_ = s;
-        if (keepText_) return Token::Text;
-        continue;
-      }
       // Text nobody keeps is checked and passed over without a token.
       const Token t = scanText();
       if (t == Token::Text && !keepText_) continue;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <span>
 #include <string>
 #include <vector>
 
