@@ -273,6 +273,15 @@ def dir_listing(workdir: Path) -> str:
     return "\n".join(lines) if lines else "  (empty)"
 
 
+def set_tz(tz: str | None) -> None:
+    """Makes this process's local time that of TZ (unset: the system's)."""
+    if tz is None:
+        os.environ.pop("TZ", None)
+    else:
+        os.environ["TZ"] = tz
+    time.tzset()
+
+
 def stamps_ok(stamps: list[tuple[int, ...]], tz: str | None,
               start: float, end: float) -> str | None:
     """Checks that each log header shows the local time of the run."""
@@ -280,11 +289,7 @@ def stamps_ok(stamps: list[tuple[int, ...]], tz: str | None,
         return None
     saved = os.environ.get("TZ")
     try:
-        if tz is None:
-            os.environ.pop("TZ", None)
-        else:
-            os.environ["TZ"] = tz
-        time.tzset()
+        set_tz(tz)
         lo = int(start) - 1
         hi = int(end) + 1
         for st in stamps:
@@ -297,11 +302,7 @@ def stamps_ok(stamps: list[tuple[int, ...]], tz: str | None,
                 return (f"log header {y:04d}/{mo:02d}/{d:02d} {h:02d}:{mi:02d}:{s:02d} "
                         f"is not the local time of the run (about {want}, TZ={tz!r})")
     finally:
-        if saved is None:
-            os.environ.pop("TZ", None)
-        else:
-            os.environ["TZ"] = saved
-        time.tzset()
+        set_tz(saved)
     return None
 
 
