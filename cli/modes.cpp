@@ -9,6 +9,7 @@
 #include "cli/logger.h"
 #include "cli/message_format.h"
 #include "cli/report.h"
+#include "coauthors/background_pairing.h"
 #include "coauthors/coauthor_index.h"
 #include "coauthors/coauthors_of.h"
 #include "coauthors/map_to_slice.h"
@@ -64,8 +65,12 @@ int runBibliographyQuery(const CommandLine& commandLine, std::string_view invoca
 }
 
 int runIndexBuild(const CommandLine& commandLine, std::string_view invocationName) {
-  PairingSink sink(autToCoaut);
+  // Names are looked up on a thread of their own while the file is read.
+  // An error in the file ends the process at once, that thread included.
+  BackgroundPairing pairing(autToCoaut);
+  PairingSink sink(pairing);
   parseFile(bibliographyPath(commandLine, invocationName), sink);
+  pairing.finish();
   autToCoaut.finish();
   std::string error;
   const int fd = createForWriting(commandLine.out, error);

@@ -4,6 +4,18 @@ namespace corvane {
 
 CoauthorIndex autToCoaut;
 
+void CoauthorIndex::addRecords(const RecordBatch& batch) {
+  batchNames_.clear();
+  const std::size_t first = recordIds_.size();
+  batch.forEachRecord([&](const RecordBatch::Record& record) {
+    const std::size_t n = record.size();
+    if (!pairs(n)) return;
+    for (std::size_t i = 0; i < n; ++i) batchNames_.push_back(record[i]);
+    recordEnds_.push_back(first + batchNames_.size());
+  });
+  names_.internAll(batchNames_, recordIds_);
+}
+
 void CoauthorIndex::finish() {
   const std::size_t authors = names_.size();
   // A counting sort of the records by the authors in them.
@@ -19,11 +31,17 @@ void CoauthorIndex::finish() {
     begin = end;
   }
   std::vector<std::size_t>().swap(recordEnds_);
-  taken_.assign((authors + 63) / 64, 0);
 }
 
 std::span<const NameId> CoauthorIndex::membersOf(NameId author) const {
-  members_.clear();
+  // Working space of each thread: one bit per name for the set being built,
+  // small enough to stay in cache, and all clear between calls. It only
+  // ever grows, so it fits every index.
+  thread_local std::vector<NameId> members;
+  thread_local std::vector<std::uint64_t> taken;
+  const std::size_t words = (names_.size() + 63) / 64;
+  if (taken.size() < words) taken.resize(words, 0);
+  members.clear();
   bool listedTwice = false;
   const Appearance* const first = appearances_.data() + firstAppearance_[author];
   const Appearance* const last = appearances_.data() + firstAppearance_[author + 1];
@@ -41,17 +59,17 @@ std::span<const NameId> CoauthorIndex::membersOf(NameId author) const {
     const NameId* ids = recordIds_.data() + it->start;
     for (std::uint32_t i = 0; i < it->size; ++i) {
       const NameId other = ids[i];
-      std::uint64_t& word = taken_[other / 64];
+      std::uint64_t& word = taken[other / 64];
       const std::uint64_t bit = std::uint64_t{1} << (other % 64);
       if (other != author && !(word & bit)) {
         word |= bit;
-        members_.push_back(other);
+        members.push_back(other);
       }
     }
   }
-  for (NameId m : members_) taken_[m / 64] &= ~(std::uint64_t{1} << (m % 64));
-  if (listedTwice) members_.push_back(author);
-  return members_;
+  for (NameId m : members) taken[m / 64] &= ~(std::uint64_t{1} << (m % 64));
+  if (listedTwice) members.push_back(author);
+  return members;
 }
 
 std::size_t CoauthorIndex::setSize(std::string_view author) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "coauthors/name_table.h"
+#include "coauthors/record_batch.h"
 
 namespace corvane {
 
@@ -25,10 +26,15 @@ class CoauthorIndex {
   template <class Names>
   void addRecord(const Names& names) {
     const std::size_t n = names.size();
-    if (n < 2) return;  // a sole author is nobody's co-author
+    if (!pairs(n)) return;
     names_.internAll(names, recordIds_);
     recordEnds_.push_back(recordIds_.size());
   }
+
+  // Adds every record of `batch`, as addRecord would one by one. The names
+  // of many records are looked up together, so their waits for memory
+  // overlap.
+  void addRecords(const RecordBatch& batch);
 
   // Lists, for every author, the records it appears in. Call it once, after
   // the last record and before reading the index.
@@ -39,7 +45,8 @@ class CoauthorIndex {
   // Asks the processor early for where name `id` is kept, or for its bytes.
   void prefetchName(NameId id, bool bytes) const { names_.prefetch(id, bytes); }
   // The set of author `id`, in the order its members were first met. The
-  // span holds until the next call.
+  // span holds until the next call on the same thread; threads may read
+  // sets at the same time.
   std::span<const NameId> membersOf(NameId id) const;
   std::size_t setSize(std::string_view author) const;
   template <class F>
@@ -50,6 +57,9 @@ class CoauthorIndex {
   }
 
  private:
+  // A sole author is nobody's co-author, and is not entered.
+  static bool pairs(std::size_t authors) { return authors >= 2; }
+
   NameTable names_;
   std::vector<NameId> recordIds_;
   std::vector<std::size_t> recordEnds_;
@@ -62,10 +72,7 @@ class CoauthorIndex {
   };
   std::vector<std::size_t> firstAppearance_{0};
   std::vector<Appearance> appearances_;
-  // Working space of membersOf: one bit per name for the set being built,
-  // small enough to stay in cache, cleared again from the members.
-  mutable std::vector<NameId> members_;
-  mutable std::vector<std::uint64_t> taken_;
+  std::vector<std::string_view> batchNames_;  // working space of addRecords
 };
 
 // The process-wide index that an index build fills.

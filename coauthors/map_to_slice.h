@@ -48,16 +48,14 @@ class IndexCoauthorLists {
   explicit IndexCoauthorLists(const CoauthorIndex& index) : index_(index) {}
   std::size_t entryCount() const { return index_.authorCount(); }
   template <class F>
-  void forEachEntry(F&& f) const {
-    const auto count = static_cast<NameId>(index_.authorCount());
-    for (NameId id = 0; id < count; ++id) f(index_.name(id), Names(index_, index_.membersOf(id)));
+  void forEachEntryIn(std::size_t first, std::size_t last, F&& f) const {
+    for (auto id = static_cast<NameId>(first); id < last; ++id) f(index_.name(id), Names(index_, index_.membersOf(id)));
   }
   // The co-author relation is symmetric, so the sizes alone tell how often
   // each name is written.
   template <class F>
-  void forEachListSize(F&& f) const {
-    const auto count = static_cast<NameId>(index_.authorCount());
-    for (NameId id = 0; id < count; ++id) f(index_.name(id), index_.membersOf(id).size());
+  void forEachListSizeIn(std::size_t first, std::size_t last, F&& f) const {
+    for (auto id = static_cast<NameId>(first); id < last; ++id) f(index_.name(id), index_.membersOf(id).size());
   }
 
  private:

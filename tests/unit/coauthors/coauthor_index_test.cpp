@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "coauthors/background_pairing.h"
 #include "coauthors/coauthors_of.h"
+#include "coauthors/record_batch.h"
 #include "coauthors/map_to_slice.h"
 
 namespace corvane {
@@ -20,7 +22,8 @@ using Sets = std::map<std::string, std::set<std::string>>;
 
 Sets setsOf(const CoauthorIndex& index) {
   Sets sets;
-  mapToSlice(index).forEachEntry([&](std::string_view author, const auto& names) {
+  const IndexCoauthorLists lists = mapToSlice(index);
+  lists.forEachEntryIn(0, lists.entryCount(), [&](std::string_view author, const auto& names) {
     auto& set = sets[std::string(author)];
     for (std::string_view name : names) EXPECT_TRUE(set.insert(std::string(name)).second) << "repeated " << name;
   });
@@ -103,6 +106,57 @@ TEST(CoauthorsOf, AgreesWithTheFullIndex) {
     const auto it = full.find(pool[i]);
     EXPECT_EQ(got, it == full.end() ? std::set<std::string>{} : it->second) << "author " << pool[i];
   }
+}
+
+// The lists exactly as they are written: authors in id order, members in
+// set order.
+using OrderedLists = std::vector<std::pair<std::string, std::vector<std::string>>>;
+OrderedLists orderedListsOf(const CoauthorIndex& index) {
+  OrderedLists lists;
+  const IndexCoauthorLists view = mapToSlice(index);
+  view.forEachEntryIn(0, view.entryCount(), [&](std::string_view author, const auto& names) {
+    auto& entry = lists.emplace_back(std::string(author), std::vector<std::string>());
+    for (std::string_view name : names) entry.second.emplace_back(name);
+  });
+  return lists;
+}
+
+// Batches and the background thread are only ways of adding records: ids,
+// and so the order of everything written, must come out as when the
+// records are added one by one.
+TEST(CoauthorIndex, BatchedAndBackgroundPairingMatchAddingOneByOne) {
+  std::mt19937 random(5);
+  std::vector<std::string> pool;
+  for (int i = 0; i < 60; ++i) pool.push_back("author " + std::to_string(i));
+  // Enough bytes for several hand-overs to the background thread.
+  std::vector<std::vector<std::string>> records(20000);
+  for (auto& r : records) {
+    r.resize(random() % 5);  // sole authors and empty records too, which must not be entered
+    for (auto& name : r) name = pool[random() % pool.size()];
+  }
+
+  CoauthorIndex oneByOne;
+  CoauthorIndex batched;
+  CoauthorIndex background;
+  RecordBatch batch;
+  {
+    BackgroundPairing pairing(background);
+    for (const auto& r : records) {
+      oneByOne.addRecord(r);
+      batch.add(r);
+      pairing.addRecord(r);
+      if (random() % 900 == 0) {
+        batched.addRecords(batch);
+        batch.clear();
+      }
+    }
+    batched.addRecords(batch);
+    pairing.finish();
+  }
+  for (CoauthorIndex* index : {&oneByOne, &batched, &background}) index->finish();
+  const OrderedLists want = orderedListsOf(oneByOne);
+  EXPECT_EQ(orderedListsOf(batched), want);
+  EXPECT_EQ(orderedListsOf(background), want);
 }
 
 TEST(MapToSlice, EveryAuthorGetsItsWholeSet) {

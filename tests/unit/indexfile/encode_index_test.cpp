@@ -66,6 +66,7 @@ class RefusingSink final : public ByteSink {
   }
   int requests() const { return requests_; }
   std::size_t written() const { return bytes_.size(); }
+  const std::string& bytes() const { return bytes_; }
 
  private:
   int refused_;
@@ -99,8 +100,9 @@ class RepeatedNameLists {
   explicit RepeatedNameLists(std::vector<RepeatedName> entries) : entries_(std::move(entries)) {}
   std::size_t entryCount() const { return entries_.size(); }
   template <class F>
-  void forEachEntry(F&& f) const {
-    for (const RepeatedName& e : entries_) {
+  void forEachEntryIn(std::size_t first, std::size_t last, F&& f) const {
+    for (std::size_t i = first; i < last; ++i) {
+      const RepeatedName& e = entries_[i];
       f(e.author, std::views::iota(std::size_t{0}, e.count) |
                       std::views::transform([&e](std::size_t) { return e.name; }));
     }
@@ -195,6 +197,49 @@ CoauthorListVector variedLists() {
     entries.push_back(std::move(entry));
   }
   return CoauthorListVector(std::move(entries));
+}
+
+// More entries than several runs hold, with lists of uneven length, so
+// runs finish out of order on the threads that assemble them.
+CoauthorListVector manyRuns() {
+  std::vector<CoauthorListEntry> entries;
+  for (std::size_t i = 0; i < 9 * kEntriesPerRun + 7; ++i) {
+    CoauthorListEntry entry{"author " + std::to_string(i), {}};
+    for (std::size_t j = 0; j < (i * 37) % 90; ++j) entry.names.push_back("co-author " + std::to_string(i + j));
+    entries.push_back(std::move(entry));
+  }
+  return CoauthorListVector(std::move(entries));
+}
+
+TEST(EncodeIndex, ValuesOfManyRunsAreWrittenInOrder) {
+  const CoauthorListVector lists = manyRuns();
+  // The value written item by item, the plain way.
+  std::string body;
+  putSigned(body, kCoauthorMapTypeId);
+  putUnsigned(body, 0);
+  putUnsigned(body, lists.entryCount());
+  for (const CoauthorListEntry& entry : lists.entries()) {
+    putText(body, entry.author);
+    putUnsigned(body, entry.names.size());
+    for (const std::string& name : entry.names) putText(body, name);
+  }
+  std::string want = hexBytes(kDefinitionsHex);
+  putUnsigned(want, body.size());
+  want += body;
+
+  MemorySink sink;
+  std::string error;
+  ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
+  EXPECT_EQ(encodedValueSize(lists), body.size());
+  EXPECT_TRUE(sink.bytes() == want);
+  EXPECT_EQ(sink.writeCount(), 2 + runCount(lists.entryCount()));
+
+  // A refusal in the middle of the value: nothing after it is written.
+  RefusingSink refusing(5);
+  EXPECT_FALSE(encodeIndex(refusing, lists, error));
+  EXPECT_EQ(error, "write index: no space left on device");
+  EXPECT_EQ(refusing.requests(), 5);
+  EXPECT_TRUE(refusing.bytes() == want.substr(0, refusing.bytes().size()));
 }
 
 TEST(EncodeIndex, RoundTripsThroughBothReaders) {

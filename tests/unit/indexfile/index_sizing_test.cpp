@@ -26,7 +26,7 @@ TEST(IndexSizing, SymmetricSizeMatchesTheWalkedAndTheWrittenSize) {
   const auto lists = mapToSlice(index);
 
   CoauthorListVector copy;
-  lists.forEachEntry([&](std::string_view author, const auto& names) {
+  lists.forEachEntryIn(0, lists.entryCount(), [&](std::string_view author, const auto& names) {
     CoauthorListEntry entry{std::string(author), {}};
     for (std::string_view name : names) entry.names.emplace_back(name);
     copy.entries().push_back(std::move(entry));

@@ -1,0 +1,83 @@
+#pragma once
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace corvane {
+
+// Passes batches from the calling thread to one background thread, which
+// calls consume(batch) on each in the order they were handed over, then
+// clears it. A few batches circulate: the caller fills one while the
+// background thread works through the others, so short stretches where one
+// side is slower than the other cost neither of them a wait.
+template <class Batch, class Consume>
+class BackgroundConsumer {
+ public:
+  explicit BackgroundConsumer(Consume consume)
+      : consume_(std::move(consume)), thread_([this] { run(); }) {}
+  BackgroundConsumer(const BackgroundConsumer&) = delete;
+  BackgroundConsumer& operator=(const BackgroundConsumer&) = delete;
+  ~BackgroundConsumer() { finish(); }
+
+  Batch& filling() { return batches_[filled_ % kBatches]; }
+
+  void handOff() {
+    {
+      std::unique_lock lock(mutex_);
+      ++filled_;
+      // The next batch to fill must have been consumed.
+      changed_.wait(lock, [this] { return filled_ - consumed_ < kBatches; });
+    }
+    changed_.notify_all();
+  }
+
+  // Hands over the batch being filled and returns once everything handed
+  // over was consumed. Nothing may be handed over after it.
+  void finish() {
+    if (!thread_.joinable()) return;
+    handOff();
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  static constexpr std::size_t kBatches = 8;
+
+  void run() {
+    for (;;) {
+      std::size_t taken;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return consumed_ < filled_ || closed_; });
+        if (consumed_ == filled_) return;
+        taken = consumed_;
+      }
+      Batch& batch = batches_[taken % kBatches];
+      consume_(batch);
+      batch.clear();
+      {
+        std::lock_guard lock(mutex_);
+        consumed_ = taken + 1;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  Consume consume_;
+  std::array<Batch, kBatches> batches_;
+  std::size_t filled_ = 0;    // batches handed over
+  std::size_t consumed_ = 0;  // of those, the ones consumed
+  bool closed_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::thread thread_;  // last, so it starts once everything above exists
+};
+
+}  // namespace corvane
