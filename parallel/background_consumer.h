@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -12,12 +13,17 @@ namespace corvane {
 // calls consume(batch) on each in the order they were handed over, then
 // clears it. A few batches circulate: the caller fills one while the
 // background thread works through the others, so short stretches where one
-// side is slower than the other cost neither of them a wait.
+// side is slower than the other cost neither of them a wait. Should the
+// system refuse the thread, each batch is consumed when it is handed over.
 template <class Batch, class Consume>
 class BackgroundConsumer {
  public:
-  explicit BackgroundConsumer(Consume consume)
-      : consume_(std::move(consume)), thread_([this] { run(); }) {}
+  explicit BackgroundConsumer(Consume consume) : consume_(std::move(consume)) {
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+    }
+  }
   BackgroundConsumer(const BackgroundConsumer&) = delete;
   BackgroundConsumer& operator=(const BackgroundConsumer&) = delete;
   ~BackgroundConsumer() { finish(); }
@@ -25,6 +31,10 @@ class BackgroundConsumer {
   Batch& filling() { return batches_[filled_ % kBatches]; }
 
   void handOff() {
+    if (!thread_.joinable()) {
+      consumeBatch(filling());
+      return;
+    }
     {
       std::unique_lock lock(mutex_);
       ++filled_;
@@ -37,8 +47,10 @@ class BackgroundConsumer {
   // Hands over the batch being filled and returns once everything handed
   // over was consumed. Nothing may be handed over after it.
   void finish() {
-    if (!thread_.joinable()) return;
+    if (finished_) return;
+    finished_ = true;
     handOff();
+    if (!thread_.joinable()) return;
     {
       std::lock_guard lock(mutex_);
       closed_ = true;
@@ -59,9 +71,7 @@ class BackgroundConsumer {
         if (consumed_ == filled_) return;
         taken = consumed_;
       }
-      Batch& batch = batches_[taken % kBatches];
-      consume_(batch);
-      batch.clear();
+      consumeBatch(batches_[taken % kBatches]);
       {
         std::lock_guard lock(mutex_);
         consumed_ = taken + 1;
@@ -70,14 +80,20 @@ class BackgroundConsumer {
     }
   }
 
+  void consumeBatch(Batch& batch) {
+    consume_(batch);
+    batch.clear();
+  }
+
   Consume consume_;
   std::array<Batch, kBatches> batches_;
   std::size_t filled_ = 0;    // batches handed over
   std::size_t consumed_ = 0;  // of those, the ones consumed
   bool closed_ = false;
+  bool finished_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::thread thread_;  // last, so it starts once everything above exists
+  std::thread thread_;  // started once everything above exists
 };
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,9 +18,12 @@ namespace corvane {
 // consume returns false to stop: no later chunk is consumed, no new chunk
 // is started, and produceInOrder returns false once the chunks under way
 // are done. It returns true when every chunk was consumed.
+//
+// Without workers (none asked for, or none the system would start), the
+// calling thread makes each chunk and consumes it before the next.
 template <class Buffer, class Produce, class Consume>
 bool produceInOrder(std::size_t count, std::size_t workers, Produce&& produce, Consume&& consume) {
-  workers = std::max<std::size_t>(1, std::min(workers, count));
+  workers = std::min(workers, count);
   const std::size_t ringSize = 2 * workers + 1;
   struct Slot {
     Buffer buffer;
@@ -56,7 +60,18 @@ bool produceInOrder(std::size_t count, std::size_t workers, Produce&& produce, C
   };
   std::vector<std::thread> threads;
   threads.reserve(workers);
-  for (std::size_t worker = 0; worker < workers; ++worker) threads.emplace_back(work);
+  try {
+    for (std::size_t worker = 0; worker < workers; ++worker) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // The workers that did start share the chunks.
+  }
+  if (threads.empty()) {
+    for (std::size_t chunk = 0; chunk < count; ++chunk) {
+      produce(chunk, ring[0].buffer);
+      if (!consume(ring[0].buffer)) return false;
+    }
+    return true;
+  }
 
   bool complete = true;
   for (std::size_t chunk = 0; chunk < count; ++chunk) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,7 +24,11 @@ void forEachChunkInParallel(std::size_t count, std::size_t workers, Work&& work)
   };
   std::vector<std::thread> threads;
   threads.reserve(workers - 1);
-  for (std::size_t worker = 1; worker < workers; ++worker) threads.emplace_back(run, worker);
+  try {
+    for (std::size_t worker = 1; worker < workers; ++worker) threads.emplace_back(run, worker);
+  } catch (const std::system_error&) {
+    // A thread the system refuses leaves its share to the others.
+  }
   run(0);
   for (std::thread& thread : threads) thread.join();
 }

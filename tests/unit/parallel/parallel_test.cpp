@@ -19,8 +19,9 @@ void pause(std::size_t chunk) {
   std::this_thread::sleep_for(std::chrono::microseconds((chunk * 7919) % 300));
 }
 
+// Zero workers is also what is left when the system starts no thread.
 TEST(ProduceInOrder, ConsumesEveryChunkOnceInOrder) {
-  for (std::size_t workers : {1, 2, 5}) {
+  for (std::size_t workers : {0, 1, 2, 5}) {
     for (std::size_t count : {0, 1, 3, 40}) {
       SCOPED_TRACE(std::to_string(workers) + " workers, " + std::to_string(count) + " chunks");
       std::vector<std::size_t> seen;
@@ -43,23 +44,26 @@ TEST(ProduceInOrder, ConsumesEveryChunkOnceInOrder) {
 }
 
 TEST(ProduceInOrder, StopsAtTheFirstRefusal) {
-  std::atomic<std::size_t> produced{0};
-  std::vector<std::size_t> consumed;
-  const bool complete = produceInOrder<std::size_t>(
-      1000, 3,
-      [&](std::size_t chunk, std::size_t& buffer) {
-        pause(chunk);
-        buffer = chunk;
-        ++produced;
-      },
-      [&](std::size_t chunk) {
-        consumed.push_back(chunk);
-        return chunk != 5;
-      });
-  EXPECT_FALSE(complete);
-  EXPECT_EQ(consumed, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
-  // Only the few chunks already under way are made after the refusal.
-  EXPECT_LT(produced.load(), 20u);
+  for (std::size_t workers : {0, 3}) {
+    SCOPED_TRACE(workers);
+    std::atomic<std::size_t> produced{0};
+    std::vector<std::size_t> consumed;
+    const bool complete = produceInOrder<std::size_t>(
+        1000, workers,
+        [&](std::size_t chunk, std::size_t& buffer) {
+          pause(chunk);
+          buffer = chunk;
+          ++produced;
+        },
+        [&](std::size_t chunk) {
+          consumed.push_back(chunk);
+          return chunk != 5;
+        });
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(consumed, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+    // Only the few chunks already under way are made after the refusal.
+    EXPECT_LT(produced.load(), 20u);
+  }
 }
 
 TEST(ForEachChunkInParallel, RunsEveryChunkOnceOnKnownWorkers) {
