@@ -1,5 +1,6 @@
 #include "bibliography/html_numeric_references.h"
 
+#include <algorithm>
 #include <array>
 
 namespace corvane {
@@ -20,6 +21,14 @@ constexpr std::array<char16_t, 32> kC1AsWindows1252 = {
 
 constexpr bool isSurrogate(std::uint32_t value) { return value >= 0xD800 && value <= 0xDFFF; }
 
+// The value of C as a digit in BASE (10 or 16), or -1.
+int digitValue(char c, std::uint32_t base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 }  // namespace
 
 char32_t numericReferenceCodePoint(std::uint32_t value) noexcept {
@@ -29,6 +38,25 @@ char32_t numericReferenceCodePoint(std::uint32_t value) noexcept {
     return meaning != 0 ? meaning : value;
   }
   return value;
+}
+
+NumericReference readNumericReference(std::string_view rest) noexcept {
+  std::size_t end = 2;
+  std::uint32_t base = 10;
+  if (end < rest.size() && (rest[end] == 'x' || rest[end] == 'X')) {
+    base = 16;
+    ++end;
+  }
+  const std::size_t firstDigit = end;
+  std::uint32_t value = 0;
+  for (; end < rest.size(); ++end) {
+    const int digit = digitValue(rest[end], base);
+    if (digit < 0) break;
+    value = std::min(value * base + static_cast<std::uint32_t>(digit), kBeyondUnicode);
+  }
+  if (end == firstDigit) return {0, 0};
+  if (end < rest.size() && rest[end] == ';') ++end;
+  return {end, numericReferenceCodePoint(value)};
 }
 
 }  // namespace corvane

@@ -45,37 +45,15 @@ std::string_view encodeUtf8(char32_t cp, Utf8Buffer& out) {
   return {out.data(), 4};
 }
 
-// The value of C as a digit in BASE (10 or 16), or -1.
-int digitValue(char c, std::uint32_t base) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool isAsciiAlphanumeric(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// REST starts with "&#". The semicolon is optional, and digits past the end
-// of Unicode are read without overflow since they all decode to U+FFFD.
+// REST starts with "&#".
 Reference numericReference(std::string_view rest, Utf8Buffer& out) {
-  std::size_t end = 2;
-  std::uint32_t base = 10;
-  if (end < rest.size() && (rest[end] == 'x' || rest[end] == 'X')) {
-    base = 16;
-    ++end;
-  }
-  const std::size_t firstDigit = end;
-  std::uint32_t value = 0;
-  for (; end < rest.size(); ++end) {
-    const int digit = digitValue(rest[end], base);
-    if (digit < 0) break;
-    value = std::min(value * base + static_cast<std::uint32_t>(digit), kBeyondUnicode);
-  }
-  if (end == firstDigit) return {};
-  if (end < rest.size() && rest[end] == ';') ++end;
-  return {end, encodeUtf8(numericReferenceCodePoint(value), out)};
+  const NumericReference ref = readNumericReference(rest);
+  if (ref.length == 0) return {};
+  return {ref.length, encodeUtf8(ref.codePoint, out)};
 }
 
 // REST starts with '&' not followed by '#'. The name runs over ASCII letters

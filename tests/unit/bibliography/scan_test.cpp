@@ -83,18 +83,42 @@ TEST(Scan, WhichNamesEachRecordPairs) {
   }
 }
 
-TEST(Scan, DeclaredEncodingOtherThanUtf8GoesToTheHook) {
-  for (const char* label : {"UTF-8", "utf-8", "Utf-8"}) {
-    SCOPED_TRACE(label);
-    const std::string xml = std::string("<?xml version='1.0' encoding='") + label + "'?><article/>";
-    EXPECT_EQ(recordsOf(xml), std::vector<std::string>{""});
-  }
-  for (const char* label : {"ISO-8859-1", "utf8"}) {
-    SCOPED_TRACE(label);
-    const std::string xml = std::string("<?xml version='1.0' encoding='") + label + "'?><article/>";
-    const auto records = recordsOf(xml);
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].rfind(std::string("error: xml: opening charset \"") + label + "\": ", 0), 0u);
+// A declared encoding other than UTF-8 is not obeyed: the first bytes after
+// the declaration decide. Names reach the scan as UTF-8 either way.
+TEST(Scan, DeclaredEncodingsAreSniffedAndDecoded) {
+  const std::string head = "<?xml version='1.0' encoding='ISO-8859-1'?>";
+  const std::string asciiPreview = "<dblp>" + std::string(1100, ' ');
+  struct BuiltCase {
+    std::string_view name;
+    std::string xml;
+    std::vector<std::string> want;
+  };
+  const BuiltCase cases[] = {
+      {"UTF-8 in any letter case is read as it is",
+       "<?xml version='1.0' encoding='Utf-8'?><article><author>Jos\xC3\xA9</author></article>",
+       {"Jos\xC3\xA9"}},
+      {"an ASCII preview means windows-1252, also for UTF-8 bytes after it",
+       head + asciiPreview + "<article><author>Jos\xE9 \x80 \x81 \xC3\xA9</author></article></dblp>",
+       {"Jos\xC3\xA9 \xE2\x82\xAC \xEF\xBF\xBD \xC3\x83\xC2\xA9"}},
+      {"a preview that is UTF-8 passes the file through",
+       head + "<dblp><article><author>Jos\xC3\xA9</author></article></dblp>", {"Jos\xC3\xA9"}},
+      {"and then a later Latin-1 byte is invalid UTF-8",
+       head + "<dblp><x>\xC3\xA9</x>" + std::string(1100, ' ') + "<article><author>Jos\xE9</author></article></dblp>",
+       {"error: XML syntax error on line 1: invalid UTF-8"}},
+      {"a lone Latin-1 byte in the preview is not UTF-8",
+       head + "<dblp><article><author>Jos\xE9</author></article></dblp>", {"Jos\xC3\xA9"}},
+      {"a meta tag names the encoding",
+       head + "<dblp><meta charset='iso-8859-5'/><article><author>\xB0</author></article></dblp>",
+       {"\xD0\x90"}},
+      {"the replacement encoding leaves one U+FFFD and no record",
+       head + "<dblp><meta charset='iso-2022-kr'/><article><author>A</author></article></dblp>",
+       {}},
+      {"nothing after the declaration", head, {"error: xml: opening charset \"ISO-8859-1\": EOF"}},
+  };
+  for (const BuiltCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(recordsOf(c.xml), c.want);
+    EXPECT_EQ(recordsOf(c.xml, 1), c.want);
   }
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// Labels, media types and HTML markup ignore the letter case of ASCII only:
+// any other byte, whatever encoding it belongs to, compares as it is.
+
+constexpr bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+constexpr bool isAsciiAlphanumeric(char c) { return isAsciiAlpha(c) || (c >= '0' && c <= '9'); }
+
+// Tab, line feed, form feed, carriage return and space: what HTML and the
+// encoding labels skip between words.
+constexpr bool isAsciiWhitespace(char c) {
+  return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+constexpr char asciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline std::string asciiLowered(std::string_view text) {
+  std::string lowered(text);
+  std::ranges::transform(lowered, lowered.begin(), asciiLower);
+  return lowered;
+}
+
+inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+}  // namespace corvane

@@ -1,0 +1,100 @@
+#include "bibliography/charset/content_type.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "bibliography/charset/ascii.h"
+
+namespace corvane {
+namespace {
+
+constexpr std::string_view kSeparators = "()<>@,;:\\\"/[]?=";
+
+bool isTokenByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte > 0x20 && byte < 0x7F && kSeparators.find(c) == std::string_view::npos;
+}
+
+// Reads the text front to back; every read either takes what it asks for
+// or leaves the text as it was.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : rest_(text) {}
+
+  bool atEnd() const { return rest_.empty(); }
+
+  void skipBlanks() {
+    while (!rest_.empty() && isAsciiWhitespace(rest_.front())) rest_.remove_prefix(1);
+  }
+
+  bool take(char c) {
+    if (rest_.empty() || rest_.front() != c) return false;
+    rest_.remove_prefix(1);
+    return true;
+  }
+
+  // Empty when no token starts here.
+  std::string_view token() {
+    const auto end = std::ranges::find_if_not(rest_, isTokenByte);
+    const std::string_view token(rest_.begin(), end);
+    rest_.remove_prefix(token.size());
+    return token;
+  }
+
+  // A token, or a quoted string with its backslash escapes undone.
+  std::optional<std::string> value() {
+    if (!take('"')) {
+      const std::string_view plain = token();
+      if (plain.empty()) return std::nullopt;
+      return std::string(plain);
+    }
+    std::string unquoted;
+    for (std::size_t i = 0; i < rest_.size(); ++i) {
+      if (rest_[i] == '"') {
+        rest_.remove_prefix(i + 1);
+        return unquoted;
+      }
+      if (rest_[i] == '\\' && ++i == rest_.size()) break;
+      unquoted += rest_[i];
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+}  // namespace
+
+std::optional<std::string> contentTypeParameter(std::string_view text, std::string_view name) {
+  Reader in(text);
+  in.skipBlanks();
+  if (in.token().empty()) return std::nullopt;
+  if (in.take('/') && in.token().empty()) return std::nullopt;
+  in.skipBlanks();
+
+  std::vector<std::string_view> names;
+  std::optional<std::string> wanted;
+  while (in.take(';')) {
+    in.skipBlanks();
+    if (in.atEnd()) break;
+    const std::string_view parameter = in.token();
+    if (parameter.empty()) return std::nullopt;
+    in.skipBlanks();
+    if (!in.take('=')) return std::nullopt;
+    in.skipBlanks();
+    std::optional<std::string> value = in.value();
+    if (!value) return std::nullopt;
+    const auto sameName = [parameter](std::string_view seen) {
+      return equalsIgnoringAsciiCase(seen, parameter);
+    };
+    if (std::ranges::any_of(names, sameName)) return std::nullopt;
+    names.push_back(parameter);
+    if (equalsIgnoringAsciiCase(parameter, name)) wanted = std::move(value);
+    in.skipBlanks();
+  }
+  if (!in.atEnd()) return std::nullopt;
+  return wanted;
+}
+
+}  // namespace corvane

@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+
+#include "bibliography/charset/decoder.h"
+#include "bibliography/charset/encoding.h"
+
+namespace corvane {
+
+// The decoder families behind makeDecoder.
+
+// A table of 256 entries, ASCII below 0x80: the code pages, and
+// x-user-defined. Never fails.
+std::unique_ptr<Decoder> makeSingleByteDecoder(EncodingId id);
+// UTF-16 of a fixed byte order; a byte-order mark decodes as U+FEFF like any
+// other code unit. Never fails.
+std::unique_ptr<Decoder> makeUtf16Decoder(bool bigEndian);
+// The whole input becomes one U+FFFD at its end. Never fails.
+std::unique_ptr<Decoder> makeReplacementDecoder();
+// GBK, GB18030, HZ-GB-2312, Big5, EUC-JP, ISO-2022-JP, Shift_JIS, EUC-KR.
+std::unique_ptr<Decoder> makeMultiByteDecoder(EncodingId id);
+
+}  // namespace corvane

@@ -1,0 +1,139 @@
+// The single-byte decoders' tables: for each encoding, the code points of
+// the bytes 0x80..0xFF (the bytes below are ASCII), U+FFFD where the code
+// page defines no character. Taken from the package's index of the same
+// name, except where the index departs from the published code page.
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+
+const replacement = 0xfffd;
+
+// Canonical name (also that of the package's index, where it has one) and
+// EncodingId, in the order of EncodingId.
+const encodings = [
+  ['ibm866', 'ibm866'],
+  ['iso-8859-2', 'iso8859_2'],
+  ['iso-8859-3', 'iso8859_3'],
+  ['iso-8859-4', 'iso8859_4'],
+  ['iso-8859-5', 'iso8859_5'],
+  ['iso-8859-6', 'iso8859_6'],
+  ['iso-8859-7', 'iso8859_7'],
+  ['iso-8859-8', 'iso8859_8'],
+  ['iso-8859-8-i', 'iso8859_8i'],
+  ['iso-8859-10', 'iso8859_10'],
+  ['iso-8859-13', 'iso8859_13'],
+  ['iso-8859-14', 'iso8859_14'],
+  ['iso-8859-15', 'iso8859_15'],
+  ['iso-8859-16', 'iso8859_16'],
+  ['koi8-r', 'koi8R'],
+  ['koi8-u', 'koi8U'],
+  ['macintosh', 'macintosh'],
+  ['windows-874', 'windows874'],
+  ['windows-1250', 'windows1250'],
+  ['windows-1251', 'windows1251'],
+  ['windows-1252', 'windows1252'],
+  ['windows-1253', 'windows1253'],
+  ['windows-1254', 'windows1254'],
+  ['windows-1255', 'windows1255'],
+  ['windows-1256', 'windows1256'],
+  ['windows-1257', 'windows1257'],
+  ['windows-1258', 'windows1258'],
+  ['x-mac-cyrillic', 'xMacCyrillic'],
+  ['x-user-defined', 'xUserDefined'],
+];
+
+// Logical-order Hebrew differs from visual-order Hebrew in how text is laid
+// out, not in its characters.
+const sameTableAs = { 'iso-8859-8-i': 'iso-8859-8' };
+
+// The package's koi8-u index is the later KOI8-RU, which puts the
+// Belarusian short U at two bytes that KOI8-U keeps for box drawing.
+const koi8uFixes = [
+  { byte: 0xae, indexHas: 0x045e, codePage: 0x255d },
+  { byte: 0xbe, indexHas: 0x040e, codePage: 0x256c },
+];
+
+// The bytes windows-1252 leaves undefined; the index fills them (like the
+// other windows code pages' holes) with C1 controls.
+const windows1252Holes = [0x81, 0x8d, 0x8f, 0x90, 0x9d];
+
+function packageId(name) {
+  const { version } = require(`${name}/package.json`);
+  return `${name}@${version}`;
+}
+
+function fail(message) {
+  throw new Error(`single_byte_tables: ${message}`);
+}
+
+const hex = (n, digits) => n.toString(16).toUpperCase().padStart(digits, '0');
+const isC1 = (cp) => cp >= 0x80 && cp <= 0x9f;
+
+// x-user-defined gives each high byte a code point of its own in the
+// private use area, so no byte is lost.
+const userDefined = () => Array.from({ length: 128 }, (_, i) => 0xf780 + i);
+
+function codePoints(indexes, name) {
+  if (name === 'x-user-defined') return userDefined();
+  const index = indexes[sameTableAs[name] ?? name];
+  if (!Array.isArray(index) || index.length !== 128) fail(`${name}: no index of 128 entries`);
+  const table = index.map((cp) => (cp === null || isC1(cp) ? replacement : cp));
+  if (name === 'koi8-u') {
+    for (const { byte, indexHas, codePage } of koi8uFixes) {
+      if (index[byte - 0x80] !== indexHas) {
+        fail(`koi8-u: byte 0x${hex(byte, 2)} is U+${hex(index[byte - 0x80], 4)} in the index, expected U+${hex(indexHas, 4)}`);
+      }
+      table[byte - 0x80] = codePage;
+    }
+  }
+  return table;
+}
+
+function verify(tables) {
+  for (const [name, table] of tables) {
+    for (const cp of table) {
+      // The decoder stores at most three UTF-8 bytes per byte.
+      if (!Number.isInteger(cp) || cp < 0xa0 || cp > 0xffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+        fail(`${name}: code point ${cp} is not a character of three UTF-8 bytes or fewer outside ASCII and C1`);
+      }
+    }
+  }
+  const windows1252 = tables.get('windows-1252');
+  const holes = [];
+  windows1252.forEach((cp, i) => { if (cp === replacement) holes.push(0x80 + i); });
+  if (holes.join() !== windows1252Holes.join()) {
+    fail(`windows-1252 has no character at ${holes.map((b) => `0x${hex(b, 2)}`).join(' ')}`);
+  }
+  for (const name of tables.keys()) {
+    if (!name.startsWith('iso-8859-')) continue;
+    if (!tables.get(name).slice(0, 0x20).every((cp) => cp === replacement)) {
+      fail(`${name}: a byte in 0x80..0x9F has a character`);
+    }
+  }
+}
+
+function row(name, id, table) {
+  const perLine = 8;
+  const lines = [`{EncodingId::${id}, {  // ${name}`];
+  for (let i = 0; i < table.length; i += perLine) {
+    const cps = table.slice(i, i + perLine).map((cp) => `0x${hex(cp, 4)}`);
+    lines.push(`    /* ${hex(0x80 + i, 2)} */ ${cps.join(', ')},`);
+  }
+  lines.push('}},');
+  return lines;
+}
+
+export async function outputs() {
+  const source = 'text-encoding';
+  const { 'encoding-indexes': indexes } = require(`${source}/lib/encoding-indexes.js`);
+  const tables = new Map(encodings.map(([name]) => [name, codePoints(indexes, name)]));
+  verify(tables);
+  const lines = [
+    `// Generated by tools/gen-tables.mjs from ${packageId(source)}; do not edit.`,
+    '// Regenerate: npm ci --prefix tools && node tools/gen-tables.mjs',
+    '// Rows of {encoding, code points of the bytes 0x80..0xFF}, U+FFFD where the',
+    '// code page has no character; included inside an array initializer.',
+    ...encodings.flatMap(([name, id]) => row(name, id, tables.get(name))),
+  ];
+  return [{ path: 'bibliography/charset/generated/single_byte_tables.inc', content: `${lines.join('\n')}\n` }];
+}
