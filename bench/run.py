@@ -148,6 +148,28 @@ def ensure_corpus(cache, mb):
         return path
 
 
+def ensure_latin1_twin(utf8_path):
+    """The corpus as the generator writes it by default and as the DBLP dump
+    is: declared ISO-8859-1, the same pure-ASCII body. It is made from the
+    UTF-8 corpus by rewriting the declaration, which is all that differs."""
+    path = utf8_path.with_name(utf8_path.name.replace("-utf8.", "-latin1."))
+    with open(utf8_path, "rb") as src:
+        declaration = src.readline()
+        twin_declaration = declaration.replace(b'encoding="UTF-8"', b'encoding="ISO-8859-1"')
+        if twin_declaration == declaration:
+            fail(f"{utf8_path} does not start with a UTF-8 declaration")
+        body_size = utf8_path.stat().st_size - len(declaration)
+        if path.exists() and path.stat().st_size == len(twin_declaration) + body_size:
+            return path
+        note(f"writing {path}")
+        part = path.with_name(path.name + ".part")
+        with open(part, "wb") as dst:
+            dst.write(twin_declaration)
+            shutil.copyfileobj(src, dst, 1 << 24)
+        os.replace(part, path)
+    return path
+
+
 def top_author_and_dtd(cache, mb):
     """The most prolific author of the corpus; the same call writes the DTD
     that xmllint needs beside the file to resolve the character entities."""
@@ -400,6 +422,7 @@ def main():
 
     xml = ensure_corpus(a.cache, a.mb)
     xml_size = xml.stat().st_size
+    latin1 = ensure_latin1_twin(xml)
     author = a.author or top_author_and_dtd(a.cache, a.mb)
     if a.author:
         top_author_and_dtd(a.cache, a.mb)  # for the DTD
@@ -428,6 +451,9 @@ def main():
         checked_output("index build", [str(corvane), "-out", str(index), str(xml)], tmp)
         idx_out = checked_output("index query", [str(corvane), "-name", author, "-in", str(index)], tmp)
         count_line = check_same("bibliography query", bib_out, "index query", idx_out)
+        latin1_out = checked_output("bibliography query, ISO-8859-1 declared",
+                                    [str(corvane), "-name", author, str(latin1)], tmp)
+        check_same("bibliography query", bib_out, "bibliography query, ISO-8859-1 declared", latin1_out)
         index_size = index.stat().st_size
         base_index = tmp / "baseline-index"
         if baseline:
@@ -458,6 +484,9 @@ def main():
             note("xmllint not found (Debian libxml2-utils); its row is skipped")
         timings["query"] = time_command("bibliography query", [str(corvane), "-name", author, str(xml)],
                                         xml_size, n, tmp)
+        timings["query_latin1"] = time_command("bibliography query, ISO-8859-1",
+                                               [str(corvane), "-name", author, str(latin1)],
+                                               latin1.stat().st_size, n, tmp)
         timings["build"] = time_command("index build",
                                         [str(corvane), "-out", str(build_out), str(xml)],
                                         xml_size, n, tmp, before=fresh_build_target)
@@ -504,6 +533,10 @@ def main():
     else:
         rows.append(("bibliography query vs xmllint: xmllint " +
                      ("failed" if xl else "missing"), None, None, "", None))
+    ql = t["query_latin1"]
+    if not ql.failure:
+        rows.append(("ISO-8859-1 query time / UTF-8 query time (cost of decoding)",
+                     *both(lambda w: w(ql) / w(q)), "", None))
     v = both(lambda w: w(b) / w(q))
     rows.append(("index build time / bibliography query time", *v,
                  f"<= {TARGET_BUILD_VS_QUERY:g}", v[0] <= TARGET_BUILD_VS_QUERY))
@@ -527,7 +560,7 @@ def main():
 
     host = socket.gethostname()
     # Commands are listed with placeholders, so the lines stay short.
-    shown = {str(xml): "XML", str(index): "IDX", str(build_out): "IDX", author: "A",
+    shown = {str(xml): "XML", str(latin1): "XML-LATIN1", str(index): "IDX", str(build_out): "IDX", author: "A",
              str(corvane): "corvane"}
     if baseline:
         shown.update({str(baseline): f"corvane@{a.baseline}", str(base_index): "IDX"})
@@ -554,7 +587,8 @@ def main():
         "targets are judged on the best times.",
         f"targets met: {sum(met)} of {len(met)}",
         "",
-        "commands (XML = corpus, IDX = index file, A = author; standard output to /dev/null):",
+        "commands (XML = corpus, XML-LATIN1 = the same declared ISO-8859-1, IDX = index file,",
+        "          A = author; standard output to /dev/null):",
         *(f"  {x.label:<{max(len(y.label) for y in t.values())}}  "
           f"{' '.join(shown.get(arg, arg) for arg in x.argv)}" for x in t.values()),
         f"total time of this run: {time.perf_counter() - t_start:.0f} s",
