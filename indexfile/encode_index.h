@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,38 +22,57 @@ namespace corvane {
 // list of texts, then the list of texts it refers to.
 bool writeTypeDefinitions(ByteSink& sink, std::string& error);
 
-// The value is sized and assembled in runs of this many entries, each on
-// whichever thread is free; a run of the full index is about half a megabyte.
-inline constexpr std::size_t kEntriesPerRun = 512;
+// How the value message is laid out: its exact body size, which does not
+// depend on the walk order, and the runs it is assembled and sent in, each
+// [runStarts[r], runStarts[r + 1]) of the entries. A run closes once it
+// holds kRunBytes, so it is never larger than that plus its last entry,
+// whatever the shape of the lists, and memory per run stays bounded.
+struct ValueLayout {
+  std::uint64_t bodySize;
+  std::vector<std::size_t> runStarts;
+  std::size_t runCount() const { return runStarts.size() - 1; }
+};
+inline constexpr std::uint64_t kRunBytes = std::uint64_t{1} << 19;
 
-inline std::size_t runCount(std::size_t entries) { return (entries + kEntriesPerRun - 1) / kEntriesPerRun; }
+// Entries are sized in pieces of this many, each on whichever thread is free.
+inline constexpr std::size_t kEntriesPerPiece = 512;
 
-// The exact body size of the value message for `lists`. It does not depend
-// on the walk order, so it holds for any later walk of the same lists.
 template <CoauthorListsView Lists>
-std::uint64_t encodedValueSize(const Lists& lists) {
+ValueLayout valueLayout(const Lists& lists) {
   const std::size_t entries = lists.entryCount();
-  std::vector<std::uint64_t> runSizes(runCount(entries), 0);
-  forEachChunkInParallel(runSizes.size(), workerCount(), [&](std::size_t run, std::size_t) {
-    const std::size_t first = run * kEntriesPerRun;
-    const std::size_t last = std::min(entries, first + kEntriesPerRun);
-    std::uint64_t size = 0;
+  std::vector<std::uint64_t> entrySizes(entries);
+  const std::size_t pieces = (entries + kEntriesPerPiece - 1) / kEntriesPerPiece;
+  forEachChunkInParallel(pieces, workerCount(), [&](std::size_t piece, std::size_t) {
+    const std::size_t first = piece * kEntriesPerPiece;
+    const std::size_t last = std::min(entries, first + kEntriesPerPiece);
+    std::uint64_t* size = entrySizes.data() + first;
     if constexpr (SymmetricCoauthorLists<Lists>) {
       // Every author's name is written once as a key and once in each list
       // that names it, and as many lists name it as its own list is long.
       lists.forEachListSizeIn(first, last, [&size](std::string_view author, std::size_t listSize) {
-        size += textSize(author) * (1 + static_cast<std::uint64_t>(listSize)) + unsignedSize(listSize);
+        *size++ = textSize(author) * (1 + static_cast<std::uint64_t>(listSize)) + unsignedSize(listSize);
       });
     } else {
       lists.forEachEntryIn(first, last, [&size](std::string_view author, const auto& names) {
-        size += textSize(author) + unsignedSize(names.size());
-        for (const auto& name : names) size += textSize(std::string_view(name));
+        std::uint64_t entry = textSize(author) + unsignedSize(names.size());
+        for (const auto& name : names) entry += textSize(std::string_view(name));
+        *size++ = entry;
       });
     }
-    runSizes[run] = size;
   });
-  return std::accumulate(runSizes.begin(), runSizes.end(),
-                         signedSize(kCoauthorMapTypeId) + unsignedSize(0) + unsignedSize(entries));
+  ValueLayout layout{signedSize(kCoauthorMapTypeId) + unsignedSize(0) + unsignedSize(entries), {0}};
+  std::uint64_t inRun = 0;
+  for (std::size_t i = 0; i < entries; ++i) {
+    layout.bodySize += entrySizes[i];
+    inRun += entrySizes[i];
+    if (inRun >= kRunBytes && i + 1 < entries) {
+      layout.runStarts.push_back(i + 1);
+      inRun = 0;
+    }
+  }
+  // A value without entries still has its head: it makes one run.
+  layout.runStarts.push_back(entries);
+  return layout;
 }
 
 // Writes the whole index stream for `lists`: the two definitions, one write
@@ -68,19 +86,17 @@ bool encodeIndex(ByteSink& sink, const Lists& lists, std::string& error) {
   if (!writeTypeDefinitions(sink, error)) return false;
   // Sized first, so that a value too big for a message is refused before
   // any of it is written.
-  const std::uint64_t bodySize = encodedValueSize(lists);
-  if (!checkBodySize(bodySize, error)) return false;
-  const std::size_t entries = lists.entryCount();
+  const ValueLayout layout = valueLayout(lists);
+  if (!checkBodySize(layout.bodySize, error)) return false;
   auto assemble = [&](std::size_t run, EncodedBlock& block) {
     block.clear();
     if (run == 0) {
-      block.putUnsigned(bodySize);
+      block.putUnsigned(layout.bodySize);
       block.putSigned(kCoauthorMapTypeId);
       block.putUnsigned(0);  // a top-level value has no enclosing structure
-      block.putUnsigned(entries);
+      block.putUnsigned(lists.entryCount());
     }
-    const std::size_t first = run * kEntriesPerRun;
-    lists.forEachEntryIn(first, std::min(entries, first + kEntriesPerRun),
+    lists.forEachEntryIn(layout.runStarts[run], layout.runStarts[run + 1],
                          [&block](std::string_view author, const auto& names) {
                            block.putText(author);
                            block.putUnsigned(names.size());
@@ -88,8 +104,7 @@ bool encodeIndex(ByteSink& sink, const Lists& lists, std::string& error) {
                          });
   };
   auto send = [&](const EncodedBlock& block) { return sink.write(block.data(), block.size(), error); };
-  // A value without entries still has its head: it makes one run.
-  return produceInOrder<EncodedBlock>(std::max<std::size_t>(1, runCount(entries)), workerCount(), assemble, send);
+  return produceInOrder<EncodedBlock>(layout.runCount(), workerCount(), assemble, send);
 }
 
 }  // namespace corvane

@@ -129,7 +129,7 @@ TEST(EncodeIndex, ValueSizeIsExactAndTheLimitIsCheckedBeforeAllocating) {
   std::string tailName;
   for (std::uint64_t size : {kMessageBodyLimit - 1, kMessageBodyLimit}) {
     SCOPED_TRACE(size);
-    EXPECT_EQ(encodedValueSize(valueOfSize(size, longName, tailName)), size);
+    EXPECT_EQ(valueLayout(valueOfSize(size, longName, tailName)).bodySize, size);
   }
 
   // Refused before the value is assembled: no gigabyte is allocated here.
@@ -149,7 +149,7 @@ TEST(EncodeIndex, SmallValueSizesMatchTheBytesWritten) {
   MemorySink sink;
   std::string error;
   ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
-  const std::uint64_t body = encodedValueSize(lists);
+  const std::uint64_t body = valueLayout(lists).bodySize;
   EXPECT_EQ(body, 450u);  // 4 + (2+1+2+303) + (130+1) + (1+1+1+2+2)
   EXPECT_EQ(sink.bytes().size(), 29 + 3 + body);  // a three-byte length prefix
 }
@@ -203,7 +203,7 @@ CoauthorListVector variedLists() {
 // runs finish out of order on the threads that assemble them.
 CoauthorListVector manyRuns() {
   std::vector<CoauthorListEntry> entries;
-  for (std::size_t i = 0; i < 9 * kEntriesPerRun + 7; ++i) {
+  for (std::size_t i = 0; i < 4615; ++i) {  // about 3.3 MB
     CoauthorListEntry entry{"author " + std::to_string(i), {}};
     for (std::size_t j = 0; j < (i * 37) % 90; ++j) entry.names.push_back("co-author " + std::to_string(i + j));
     entries.push_back(std::move(entry));
@@ -230,9 +230,11 @@ TEST(EncodeIndex, ValuesOfManyRunsAreWrittenInOrder) {
   MemorySink sink;
   std::string error;
   ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
-  EXPECT_EQ(encodedValueSize(lists), body.size());
+  const ValueLayout layout = valueLayout(lists);
+  EXPECT_EQ(layout.bodySize, body.size());
   EXPECT_TRUE(sink.bytes() == want);
-  EXPECT_EQ(sink.writeCount(), 2 + runCount(lists.entryCount()));
+  EXPECT_GT(layout.runCount(), 4u);
+  EXPECT_EQ(sink.writeCount(), 2 + layout.runCount());
 
   // A refusal in the middle of the value: nothing after it is written.
   RefusingSink refusing(5);
@@ -240,6 +242,21 @@ TEST(EncodeIndex, ValuesOfManyRunsAreWrittenInOrder) {
   EXPECT_EQ(error, "write index: no space left on device");
   EXPECT_EQ(refusing.requests(), 5);
   EXPECT_TRUE(refusing.bytes() == want.substr(0, refusing.bytes().size()));
+}
+
+// Runs close at a size, not a count of entries, so one author with a huge
+// list cannot make a run of many others as large.
+TEST(EncodeIndex, RunsCloseOnceTheyHoldEnoughBytes) {
+  const std::string name100k(100'000, 'n');
+  const std::string name2m(2'000'000, 'm');
+  std::vector<CoauthorListEntry> entries;
+  for (int i = 0; i < 8; ++i) entries.push_back({"a", {name100k}});  // 100,007 bytes each
+  entries.push_back({"b", {name2m}});
+  entries.push_back({"c", {"d"}});
+  const ValueLayout layout = valueLayout(CoauthorListVector(std::move(entries)));
+  // Six entries pass 2^19 bytes; the next two and the huge one pass it again.
+  EXPECT_EQ(layout.runStarts, (std::vector<std::size_t>{0, 6, 9, 10}));
+  EXPECT_EQ(valueLayout(CoauthorListVector{}).runStarts, (std::vector<std::size_t>{0, 0}));
 }
 
 TEST(EncodeIndex, RoundTripsThroughBothReaders) {

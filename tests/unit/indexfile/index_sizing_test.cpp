@@ -33,8 +33,8 @@ TEST(IndexSizing, SymmetricSizeMatchesTheWalkedAndTheWrittenSize) {
   });
   static_assert(SymmetricCoauthorLists<IndexCoauthorLists>);
   static_assert(!SymmetricCoauthorLists<CoauthorListVector>);
-  const std::uint64_t size = encodedValueSize(lists);
-  EXPECT_EQ(size, encodedValueSize(copy));
+  const std::uint64_t size = valueLayout(lists).bodySize;
+  EXPECT_EQ(size, valueLayout(copy).bodySize);
 
   MemorySink sink;
   std::string error;
