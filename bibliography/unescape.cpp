@@ -7,6 +7,7 @@
 
 #include "bibliography/html_named_references.h"
 #include "bibliography/html_numeric_references.h"
+#include "io/utf8.h"
 
 namespace corvane {
 namespace {
@@ -22,27 +23,7 @@ struct Reference {
 using Utf8Buffer = std::array<char, 4>;
 
 std::string_view encodeUtf8(char32_t cp, Utf8Buffer& out) {
-  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-  if (cp < 0x80) {
-    out[0] = byte(cp);
-    return {out.data(), 1};
-  }
-  if (cp < 0x800) {
-    out[0] = byte(0xC0 | cp >> 6);
-    out[1] = byte(0x80 | (cp & 0x3F));
-    return {out.data(), 2};
-  }
-  if (cp < 0x10000) {
-    out[0] = byte(0xE0 | cp >> 12);
-    out[1] = byte(0x80 | (cp >> 6 & 0x3F));
-    out[2] = byte(0x80 | (cp & 0x3F));
-    return {out.data(), 3};
-  }
-  out[0] = byte(0xF0 | cp >> 18);
-  out[1] = byte(0x80 | (cp >> 12 & 0x3F));
-  out[2] = byte(0x80 | (cp >> 6 & 0x3F));
-  out[3] = byte(0x80 | (cp & 0x3F));
-  return {out.data(), 4};
+  return {out.data(), static_cast<std::size_t>(writeUtf8(out.data(), cp) - out.data())};
 }
 
 bool isAsciiAlphanumeric(char c) {

@@ -35,7 +35,7 @@ class Gb18030Decoder final : public MachineDecoder<Gb18030Decoder> {
   // Past passThrough, so not ASCII.
   bool start(std::uint8_t byte, std::string& out) {
     if (byte == 0x80) {
-      appendCodePoint(out, 0x20AC);
+      appendUtf8(out, 0x20AC);
       return true;
     }
     first_ = byte;

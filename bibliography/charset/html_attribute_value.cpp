@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "bibliography/charset/ascii.h"
-#include "bibliography/charset/utf8_write.h"
+#include "io/utf8.h"
 #include "bibliography/html_named_references.h"
 #include "bibliography/html_numeric_references.h"
 
@@ -19,8 +19,7 @@ namespace {
 std::size_t appendNumericReference(std::string_view rest, std::string& out) {
   const NumericReference ref = readNumericReference(rest);
   if (ref.length == 0) return 0;
-  char utf8[4];
-  out.append(utf8, writeUtf8(utf8, ref.codePoint));
+  appendUtf8(out, ref.codePoint);
   return ref.length;
 }
 

@@ -22,11 +22,11 @@ struct ShiftJis {
   static bool isLead(std::uint8_t byte) { return inRange(byte, 0x81, 0x9F) || inRange(byte, 0xE0, 0xFC); }
   static bool single(std::uint8_t byte, std::string& out) {
     if (byte == 0x80) {
-      appendCodePoint(out, byte);
+      appendUtf8(out, byte);
       return true;
     }
     if (!inRange(byte, 0xA1, 0xDF)) return false;
-    appendCodePoint(out, halfWidthKatakana(byte - 0xA1));
+    appendUtf8(out, halfWidthKatakana(byte - 0xA1));
     return true;
   }
   static bool pair(std::uint8_t lead, std::uint8_t trail, std::string& out) {
@@ -34,7 +34,7 @@ struct ShiftJis {
     const std::uint32_t pointer = (lead - (lead < 0xA0 ? 0x81 : 0xC1)) * 188 + (trail - (trail < 0x7F ? 0x40 : 0x41));
     constexpr std::uint32_t kPrivateUseFirst = 8836, kPrivateUseLast = 10715;
     if (pointer >= kPrivateUseFirst && pointer <= kPrivateUseLast) {
-      appendCodePoint(out, 0xE000 + (pointer - kPrivateUseFirst));
+      appendUtf8(out, 0xE000 + (pointer - kPrivateUseFirst));
       return true;
     }
     appendMapped(out, jis0208CodePoint(pointer));
@@ -60,7 +60,7 @@ class EucJpDecoder final : public MachineDecoder<EucJpDecoder> {
     if (lead_ == 0x8E) {
       lead_ = 0;
       if (!inRange(byte, 0xA1, 0xDF)) return false;
-      appendCodePoint(out, halfWidthKatakana(byte - 0xA1));
+      appendUtf8(out, halfWidthKatakana(byte - 0xA1));
       return true;
     }
     if (!inRange(byte, 0xA1, 0xFE)) return false;
@@ -140,7 +140,7 @@ class Iso2022JpDecoder final : public MachineDecoder<Iso2022JpDecoder> {
   bool appendFromSet(std::uint8_t byte, std::string& out) {
     if (set_ == Set::katakana) {
       if (!inRange(byte, 0x21, 0x5F)) return false;
-      appendCodePoint(out, halfWidthKatakana(byte - 0x21));
+      appendUtf8(out, halfWidthKatakana(byte - 0x21));
     } else if (set_ == Set::jis0208) {
       if (!inRange(byte, 0x21, 0x7E)) return false;
       if (lead_ == 0) {
@@ -150,7 +150,7 @@ class Iso2022JpDecoder final : public MachineDecoder<Iso2022JpDecoder> {
       }
     } else {
       if (byte >= 0x80 || isShift(byte)) return false;
-      appendCodePoint(out, set_ == Set::roman ? romanCodePoint(byte) : byte);
+      appendUtf8(out, set_ == Set::roman ? romanCodePoint(byte) : byte);
     }
     return true;
   }

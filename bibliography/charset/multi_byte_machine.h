@@ -6,16 +6,11 @@
 #include <utility>
 
 #include "bibliography/charset/decoder.h"
-#include "bibliography/charset/utf8_write.h"
+#include "io/utf8.h"
 
 namespace corvane::multibyte {
 
 constexpr bool inRange(std::uint8_t byte, std::uint8_t low, std::uint8_t high) { return byte >= low && byte <= high; }
-
-inline void appendCodePoint(std::string& out, char32_t c) {
-  char utf8[4];
-  out.append(utf8, writeUtf8(utf8, c));
-}
 
 // Appends what an index gives a complete sequence: its code point, or U+FFFD
 // for 0, a sequence of the right shape that the index has no character for.
@@ -23,7 +18,7 @@ inline void appendMapped(std::string& out, char32_t c) {
   if (c == 0) {
     out += kReplacementUtf8;
   } else {
-    appendCodePoint(out, c);
+    appendUtf8(out, c);
   }
 }
 

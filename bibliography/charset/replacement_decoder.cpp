@@ -1,5 +1,5 @@
 #include "bibliography/charset/decoders.h"
-#include "bibliography/charset/utf8_write.h"
+#include "io/utf8.h"
 
 namespace corvane {
 namespace {

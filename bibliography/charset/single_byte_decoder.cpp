@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "bibliography/charset/decoders.h"
-#include "bibliography/charset/utf8_write.h"
+#include "io/utf8.h"
 
 namespace corvane {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bibliography/charset/content_type.h"
+#include "io/utf8.h"
 
 namespace corvane {
 namespace {
@@ -22,39 +23,12 @@ unsigned char byteAt(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
 }
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond
-// U+10FFFF, no sequence cut short.
+// Well-formed UTF-8 throughout, no sequence cut short.
 bool isValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char lead = byteAt(bytes, i);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    // The second byte's range is what rules out overlong forms, surrogates
-    // and values beyond U+10FFFF; later bytes are plain continuations.
-    std::size_t length = 0;
-    unsigned char secondLow = 0x80, secondHigh = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) secondLow = 0xA0;
-      if (lead == 0xED) secondHigh = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) secondLow = 0x90;
-      if (lead == 0xF4) secondHigh = 0x8F;
-    } else {
-      return false;
-    }
-    if (bytes.size() - i < length) return false;
-    if (byteAt(bytes, i + 1) < secondLow || byteAt(bytes, i + 1) > secondHigh) return false;
-    for (std::size_t k = 2; k < length; ++k) {
-      if ((byteAt(bytes, i + k) & 0xC0) != 0x80) return false;
-    }
-    i += length;
+  while (!bytes.empty()) {
+    const std::size_t length = decodeUtf8(bytes).length;
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
   }
   return true;
 }

@@ -1,7 +1,7 @@
 #include <optional>
 
 #include "bibliography/charset/decoders.h"
-#include "bibliography/charset/utf8_write.h"
+#include "io/utf8.h"
 
 namespace corvane {
 namespace {
