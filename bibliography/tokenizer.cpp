@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bibliography/ascii.h"
 #include "bibliography/byte_class.h"
 #include "bibliography/byte_scan.h"
 #include "bibliography/line_count.h"
@@ -116,17 +117,6 @@ std::string_view declarationValue(std::string_view content, std::string_view par
   const std::size_t close = rest.find(rest[0], 1);
   if (close == std::string_view::npos) return {};
   return rest.substr(1, close - 1);
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // The input after an encoding declaration, as the charset hook receives it:

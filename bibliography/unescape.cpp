@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bibliography/ascii.h"
 #include "bibliography/html_named_references.h"
 #include "bibliography/html_numeric_references.h"
 #include "io/utf8.h"
@@ -24,10 +25,6 @@ using Utf8Buffer = std::array<char, 4>;
 
 std::string_view encodeUtf8(char32_t cp, Utf8Buffer& out) {
   return {out.data(), static_cast<std::size_t>(writeUtf8(out.data(), cp) - out.data())};
-}
-
-bool isAsciiAlphanumeric(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // REST starts with "&#".

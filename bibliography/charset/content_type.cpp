@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "bibliography/charset/ascii.h"
+#include "bibliography/ascii.h"
 
 namespace corvane {
 namespace {

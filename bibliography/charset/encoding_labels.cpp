@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "bibliography/ascii.h"
 #include "bibliography/charset/encoding.h"
 
 namespace corvane {
@@ -280,21 +281,16 @@ constexpr Label kLabels[] = {
 // The longest label; anything longer names nothing.
 constexpr std::size_t kLongestLabel = 19;
 
-bool isLabelBlank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
-
 }  // namespace
 
 const Encoding& encodingOf(EncodingId id) { return kEncodings[static_cast<std::size_t>(id)]; }
 
 const Encoding* findEncoding(std::string_view label) {
-  while (!label.empty() && isLabelBlank(label.front())) label.remove_prefix(1);
-  while (!label.empty() && isLabelBlank(label.back())) label.remove_suffix(1);
+  while (!label.empty() && isAsciiWhitespace(label.front())) label.remove_prefix(1);
+  while (!label.empty() && isAsciiWhitespace(label.back())) label.remove_suffix(1);
   if (label.size() > kLongestLabel) return nullptr;
   char lower[kLongestLabel];
-  for (std::size_t i = 0; i < label.size(); ++i) {
-    const char c = label[i];
-    lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
+  std::ranges::transform(label, lower, asciiLower);
   const std::string_view key(lower, label.size());
   const auto* end = std::end(kLabels);
   const auto* it = std::lower_bound(std::begin(kLabels), end, key,

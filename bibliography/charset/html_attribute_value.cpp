@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "bibliography/charset/ascii.h"
+#include "bibliography/ascii.h"
 #include "io/utf8.h"
 #include "bibliography/html_named_references.h"
 #include "bibliography/html_numeric_references.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "bibliography/charset/ascii.h"
+#include "bibliography/ascii.h"
 #include "bibliography/charset/html_attribute_value.h"
 
 namespace corvane {

@@ -5,8 +5,9 @@
 
 namespace corvane {
 
-// Labels, media types and HTML markup ignore the letter case of ASCII only:
-// any other byte, whatever encoding it belongs to, compares as it is.
+// Encoding labels, media types, HTML markup and reference names deal in
+// ASCII only: any other byte, whatever encoding it belongs to, compares as
+// it is and is never a letter, digit or blank.
 
 constexpr bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
