@@ -7,34 +7,10 @@
 
 #include "bibliography/charset/encoding.h"
 #include "bibliography/charset/sniff_encoding.h"
+#include "io/prefixed_source.h"
 
 namespace corvane {
 namespace {
-
-// The preview, handed out again ahead of the rest of the input it was taken
-// from, so nothing is lost or read twice.
-class PreviewedInput final : public ByteSource {
- public:
-  PreviewedInput(std::string preview, std::unique_ptr<ByteSource> rest, bool restEnded)
-      : preview_(std::move(preview)), rest_(std::move(rest)), restEnded_(restEnded) {}
-
-  std::ptrdiff_t read(char* dst, std::size_t capacity) override {
-    if (offset_ < preview_.size()) {
-      const std::size_t n = std::min(capacity, preview_.size() - offset_);
-      std::memcpy(dst, preview_.data() + offset_, n);
-      offset_ += n;
-      return static_cast<std::ptrdiff_t>(n);
-    }
-    return restEnded_ ? 0 : rest_->read(dst, capacity);
-  }
-  const std::string& errorText() const override { return rest_->errorText(); }
-
- private:
-  std::string preview_;
-  std::size_t offset_ = 0;
-  std::unique_ptr<ByteSource> rest_;
-  bool restEnded_;
-};
 
 // The input through a decoder: UTF-8 text, delivered in whatever pieces
 // the reader asks for. Text decoded before a malformed sequence is all
@@ -112,7 +88,9 @@ CharsetResult charsetReader(std::string_view label, std::unique_ptr<ByteSource> 
   preview.resize(filled);
 
   const Encoding& encoding = sniffEncoding(preview, label);
-  auto rest = std::make_unique<PreviewedInput>(std::move(preview), std::move(input), ended);
+  // The preview is read again, ahead of the rest.
+  auto rest = std::make_unique<PrefixedSource>(std::move(preview), std::move(input),
+                                               ended ? PrefixedSource::Rest::ended : PrefixedSource::Rest::open);
   std::unique_ptr<Decoder> decoder = makeDecoder(encoding.id);
   if (!decoder) return {std::move(rest), {}};  // UTF-8 passes through unchanged
   return {std::make_unique<DecodingSource>(std::move(rest), std::move(decoder), encoding.name), {}};

@@ -9,6 +9,7 @@
 #include "bibliography/line_count.h"
 #include "bibliography/xml_names.h"
 #include "cli/quote.h"
+#include "io/prefixed_source.h"
 #include "io/short_bytes.h"
 #include "io/utf8.h"
 
@@ -118,34 +119,6 @@ std::string_view declarationValue(std::string_view content, std::string_view par
   if (close == std::string_view::npos) return {};
   return rest.substr(1, close - 1);
 }
-
-// The input after an encoding declaration, as the charset hook receives it:
-// the bytes already buffered, then whatever the original source still holds.
-class RemainderSource final : public ByteSource {
- public:
-  RemainderSource(std::string buffered, ByteSource& rest, bool restEnded, bool restFailed)
-      : buffered_(std::move(buffered)), rest_(rest), restEnded_(restEnded), restFailed_(restFailed) {}
-
-  std::ptrdiff_t read(char* dst, std::size_t capacity) override {
-    if (offset_ < buffered_.size()) {
-      const std::size_t n = std::min(capacity, buffered_.size() - offset_);
-      std::memcpy(dst, buffered_.data() + offset_, n);
-      offset_ += n;
-      return static_cast<std::ptrdiff_t>(n);
-    }
-    if (restFailed_) return -1;
-    if (restEnded_) return 0;
-    return rest_.read(dst, capacity);
-  }
-  const std::string& errorText() const override { return rest_.errorText(); }
-
- private:
-  std::string buffered_;
-  std::size_t offset_ = 0;
-  ByteSource& rest_;
-  bool restEnded_;
-  bool restFailed_;
-};
 
 }  // namespace
 
@@ -755,7 +728,12 @@ bool Tokenizer::switchCharset(std::string_view label) {
   std::string buffered(p_, static_cast<std::size_t>(end_ - p_));
   p_ = end_ = buffer_.data();
   std::memset(end_, 0, kPadding);
-  auto input = std::make_unique<RemainderSource>(std::move(buffered), *source_, inputEnded_, sourceFailed_);
+  // The hook gets the bytes already buffered, then whatever the original
+  // source still holds.
+  const auto rest = sourceFailed_ ? PrefixedSource::Rest::failed
+                    : inputEnded_ ? PrefixedSource::Rest::ended
+                                  : PrefixedSource::Rest::open;
+  auto input = std::make_unique<PrefixedSource>(std::move(buffered), *source_, rest);
   CharsetResult result = charsetHook_(labelCopy, std::move(input));
   if (!result.source) {
     std::string message = "xml: opening charset ";

@@ -1,0 +1,48 @@
+#pragma once
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "io/byte_source.h"
+
+namespace corvane {
+
+// Bytes already taken from a source, handed out again ahead of whatever the
+// source still holds, so that nothing is lost or read twice. `rest` tells
+// how reading the source had gone: an end or a failure already met is met
+// again after the prefix, without asking the source once more.
+class PrefixedSource final : public ByteSource {
+ public:
+  enum class Rest { open, ended, failed };
+
+  PrefixedSource(std::string prefix, ByteSource& source, Rest rest = Rest::open)
+      : prefix_(std::move(prefix)), source_(source), rest_(rest) {}
+  // The same, owning the source.
+  PrefixedSource(std::string prefix, std::unique_ptr<ByteSource> source, Rest rest = Rest::open)
+      : PrefixedSource(std::move(prefix), *source, rest) {
+    owned_ = std::move(source);
+  }
+
+  std::ptrdiff_t read(char* dst, std::size_t capacity) override {
+    if (offset_ < prefix_.size()) {
+      const std::size_t n = std::min(capacity, prefix_.size() - offset_);
+      std::memcpy(dst, prefix_.data() + offset_, n);
+      offset_ += n;
+      return static_cast<std::ptrdiff_t>(n);
+    }
+    if (rest_ == Rest::failed) return -1;
+    if (rest_ == Rest::ended) return 0;
+    return source_.read(dst, capacity);
+  }
+  const std::string& errorText() const override { return source_.errorText(); }
+
+ private:
+  std::string prefix_;
+  std::size_t offset_ = 0;
+  ByteSource& source_;
+  Rest rest_;
+  std::unique_ptr<ByteSource> owned_;
+};
+
+}  // namespace corvane
