@@ -83,4 +83,14 @@ constexpr Utf8Sequence decodeUtf8(std::string_view bytes) {
   return {value, length};
 }
 
+// Well-formed UTF-8 throughout, no sequence cut short.
+constexpr bool isValidUtf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t length = decodeUtf8(bytes).length;
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
+  }
+  return true;
+}
+
 }  // namespace corvane

@@ -23,16 +23,6 @@ unsigned char byteAt(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
 }
 
-// Well-formed UTF-8 throughout, no sequence cut short.
-bool isValidUtf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::size_t length = decodeUtf8(bytes).length;
-    if (length == 0) return false;
-    bytes.remove_prefix(length);
-  }
-  return true;
-}
-
 // The preview ends wherever the file's first kPreviewSize bytes end, maybe
 // inside a character. Up to three trailing bytes of 0x80 or above are taken
 // back to a lead byte (0xC0 or above), which goes with them. That cannot
