@@ -16,7 +16,5 @@ std::unique_ptr<Decoder> makeSingleByteDecoder(EncodingId id);
 std::unique_ptr<Decoder> makeUtf16Decoder(bool bigEndian);
 // The whole input becomes one U+FFFD at its end. Never fails.
 std::unique_ptr<Decoder> makeReplacementDecoder();
-// GBK, GB18030, HZ-GB-2312, Big5, EUC-JP, ISO-2022-JP, Shift_JIS, EUC-KR.
-std::unique_ptr<Decoder> makeMultiByteDecoder(EncodingId id);
 
 }  // namespace corvane

@@ -5,7 +5,8 @@
 
 namespace corvane::multibyte {
 
-// The decoders makeMultiByteDecoder chooses from, one file per family.
+// The multi-byte decoders (GBK, GB18030, HZ-GB-2312, Big5, EUC-JP,
+// ISO-2022-JP, Shift_JIS, EUC-KR), one file per family.
 std::unique_ptr<Decoder> makeGb18030Decoder();
 std::unique_ptr<Decoder> makeHzGb2312Decoder();
 std::unique_ptr<Decoder> makeBig5Decoder();

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "bibliography/charset/decoders.h"
+#include "bibliography/charset/encoding.h"
 
 namespace corvane {
 namespace {
@@ -24,7 +24,7 @@ struct Decoded {
 // Decodes `bytes` as three blocks, split at `first` and `second`, the last
 // one marked last; stops at the first refusal, as the reader does.
 Decoded decodeInThree(EncodingId id, std::string_view bytes, std::size_t first, std::size_t second) {
-  const auto decoder = makeMultiByteDecoder(id);
+  const auto decoder = makeDecoder(id);
   const std::string_view blocks[] = {bytes.substr(0, first), bytes.substr(first, second - first), bytes.substr(second)};
   Decoded result;
   for (std::size_t i = 0; i < 3 && result.ok; ++i) result.ok = decoder->decode(blocks[i], i == 2, result.text);
