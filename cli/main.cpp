@@ -4,6 +4,7 @@
 
 #include "cli/best_effort_write.h"
 #include "cli/broken_pipe.h"
+#include "cli/file_size_limit.h"
 #include "cli/flags.h"
 #include "cli/modes.h"
 
@@ -11,6 +12,7 @@ using namespace corvane;
 
 int main(int argc, char** argv) {
   restoreBrokenPipeSignal();
+  ignoreFileSizeLimitSignal();
   const std::vector<std::string_view> arguments(argv, argv + argc);
   const FlagParseResult parsed = parseFlags(arguments);
   if (const auto* stop = std::get_if<CommandLineStop>(&parsed)) {

@@ -24,6 +24,7 @@ import re
 import selectors
 import shlex
 import shutil
+import resource
 import signal
 import subprocess
 import sys
@@ -48,7 +49,7 @@ ANY_PLACEHOLDER = b"{any}"
 ANY_PATTERN = rb"[^\n]*"
 
 STEP_KEYS = {
-    "argv", "argv0", "env", "umask", "files", "stdout", "stdout_unordered",
+    "argv", "argv0", "env", "umask", "file_size_limit", "files", "stdout", "stdout_unordered",
     "stderr", "status", "signal", "stdout_closed", "stderr_closed",
     "stdout_close_after", "stdout_to", "stderr_to", "expect_files",
 }
@@ -379,12 +380,18 @@ def run_step(step: dict, workdir: Path, ctx: Context,
         os.close(err_r)
         err_r = None
 
+    # The file-size limit a shell's `ulimit -f` sets, in bytes, for the run.
+    limit = step.get("file_size_limit")
+    def set_limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
     start = time.time()
     try:
         proc = subprocess.Popen(
             cmd, executable=executable, cwd=workdir, env=env,
             stdin=subprocess.DEVNULL, stdout=out_w, stderr=err_w,
-            umask=step.get("umask", -1), restore_signals=True)
+            umask=step.get("umask", -1), restore_signals=True,
+            preexec_fn=set_limit if limit is not None else None)
     finally:
         os.close(out_w)
         os.close(err_w)
