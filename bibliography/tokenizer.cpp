@@ -103,21 +103,18 @@ int digitValue(int c, int base) {
 }
 
 // The value of `param="..."` (or single quotes) in a declaration's content:
-// the first occurrence of `param=` must be followed by a quote, and the value
-// runs to the next quote of the same kind. Anything else gives no value.
+// the first place where the parameter's name is directly followed by "=" and
+// a quote; the value runs to the next quote of the same kind. Without such a
+// place there is no value.
 std::string_view declarationValue(std::string_view content, std::string_view param) {
-  std::size_t at = 0;
-  for (;;) {
-    at = content.find(param, at);
-    if (at == std::string_view::npos) return {};
-    if (at + param.size() < content.size() && content[at + param.size()] == '=') break;
-    ++at;
+  for (std::size_t at = content.find(param); at != std::string_view::npos; at = content.find(param, at + 1)) {
+    const std::string_view rest = content.substr(at + param.size());
+    if (rest.size() < 2 || rest[0] != '=' || (rest[1] != '"' && rest[1] != '\'')) continue;
+    const std::size_t close = rest.find(rest[1], 2);
+    if (close == std::string_view::npos) return {};
+    return rest.substr(2, close - 2);
   }
-  std::string_view rest = content.substr(at + param.size() + 1);
-  if (rest.empty() || (rest[0] != '"' && rest[0] != '\'')) return {};
-  const std::size_t close = rest.find(rest[0], 1);
-  if (close == std::string_view::npos) return {};
-  return rest.substr(1, close - 1);
+  return {};
 }
 
 }  // namespace

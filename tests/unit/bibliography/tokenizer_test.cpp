@@ -108,6 +108,7 @@ TEST(Tokenizer, TokensAndTextPieces) {
       {"xml declaration, version and utf-8 labels", "<?xml version=\"1.0\" encoding='UTF-8'?><a/>",
        "P S(a) E(a) END"},
       {"blank before = means no version", "<?xml version =\"2\"?>", "P END"},
+      {"unquoted version means no version", "<?xml version=2?>", "P END"},
       {"declaration switches the decoding", "<?xml version='1.0' encoding='upper'?>\n<a>x</a>",
        "P T[\n] S(A) T[X] E(A) END"},
   };
@@ -165,6 +166,8 @@ TEST(Tokenizer, Errors) {
       {"xml prefix", "<xml:a></a>",
        "S(a) " SYNTAX(1, "element <a> in space http://www.w3.org/XML/1998/namespace closed by </a> in space ")},
       {"unsupported version", "<?xml version='1.1'?>", "ERR(xml: unsupported version \"1.1\"; only version 1.0 is supported)"},
+      {"version is the first quoted one", "<?xml version=1 version ='1' version='1.1' version='1.0'?>",
+       "ERR(xml: unsupported version \"1.1\"; only version 1.0 is supported)"},
       {"charset hook fails", "<?xml version=\"1.0\" encoding=\"latin1\"?><a/>",
        "ERR(xml: opening charset \"latin1\": no decoder for latin1)"},
       {"lone CR does not count as a line", "<a>\r\r&bad;</a>", "S(a) " SYNTAX(1, "invalid character entity &bad;")},
