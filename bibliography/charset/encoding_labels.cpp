@@ -174,20 +174,20 @@ constexpr Label kLabels[] = {
     {"iso8859-7", EncodingId::iso8859_7},
     {"iso8859-8", EncodingId::iso8859_8},
     {"iso8859-9", EncodingId::windows1254},
-    {"iso8859_1", EncodingId::windows1252},
-    {"iso8859_10", EncodingId::iso8859_10},
-    {"iso8859_11", EncodingId::windows874},
-    {"iso8859_13", EncodingId::iso8859_13},
-    {"iso8859_14", EncodingId::iso8859_14},
-    {"iso8859_15", EncodingId::iso8859_15},
-    {"iso8859_2", EncodingId::iso8859_2},
-    {"iso8859_3", EncodingId::iso8859_3},
-    {"iso8859_4", EncodingId::iso8859_4},
-    {"iso8859_5", EncodingId::iso8859_5},
-    {"iso8859_6", EncodingId::iso8859_6},
-    {"iso8859_7", EncodingId::iso8859_7},
-    {"iso8859_8", EncodingId::iso8859_8},
-    {"iso8859_9", EncodingId::windows1254},
+    {"iso88591", EncodingId::windows1252},
+    {"iso885910", EncodingId::iso8859_10},
+    {"iso885911", EncodingId::windows874},
+    {"iso885913", EncodingId::iso8859_13},
+    {"iso885914", EncodingId::iso8859_14},
+    {"iso885915", EncodingId::iso8859_15},
+    {"iso88592", EncodingId::iso8859_2},
+    {"iso88593", EncodingId::iso8859_3},
+    {"iso88594", EncodingId::iso8859_4},
+    {"iso88595", EncodingId::iso8859_5},
+    {"iso88596", EncodingId::iso8859_6},
+    {"iso88597", EncodingId::iso8859_7},
+    {"iso88598", EncodingId::iso8859_8},
+    {"iso88599", EncodingId::windows1254},
     {"iso_8859-1", EncodingId::windows1252},
     {"iso_8859-15", EncodingId::iso8859_15},
     {"iso_8859-1:1987", EncodingId::windows1252},
@@ -282,6 +282,10 @@ constexpr Label kLabels[] = {
 constexpr std::size_t kLongestLabel = 19;
 
 }  // namespace
+
+// The lookup below is a binary search, so a label out of order would never be found.
+static_assert(std::ranges::is_sorted(kLabels, {}, &Label::label));
+static_assert(std::size(kLabels) == 216);
 
 const Encoding& encodingOf(EncodingId id) { return kEncodings[static_cast<std::size_t>(id)]; }
 

@@ -21,6 +21,9 @@ TEST(FindEncoding, TrimsBlanksIgnoresCaseAndKnowsOnlyTheTable) {
       {"iso-2022-kr", "replacement"},
       {"x-mac-ukrainian", "x-mac-cyrillic"},
       {"iso_8859-15", "iso-8859-15"},
+      {"iso88592", "iso-8859-2"},
+      {"iso885911", "windows-874"},
+      {"iso8859_2", nullptr},
       {"logical", "iso-8859-8-i"},
       {"koi8-ru", nullptr},  // a later revision's label
       {"utf-7", nullptr},
