@@ -16,6 +16,8 @@ bool endsName(char c) { return isAsciiWhitespace(c) || c == '/' || c == '>'; }
 constexpr std::string_view kRawTextElements[] = {
     "iframe", "noembed", "noframes", "noscript", "script", "style", "textarea", "title", "xmp",
 };
+// Of them, the one whose text knows escapes.
+constexpr std::string_view kScriptElement = "script";
 // The same, except that nothing ends it.
 constexpr std::string_view kPlaintextElement = "plaintext";
 
@@ -177,27 +179,107 @@ void HtmlStartTags::skipBogusComment() {
   pos_ = close == std::string_view::npos ? markup_.size() : close + 1;
 }
 
-// From just after the start tag. The text of a raw text element ends at the
-// first "</" followed by its name, in any case, and then by whitespace, '/'
-// or '>', which is where tokenizing goes on.
+// Whether "</" and NAME, in any case, stand at AT, followed by whitespace, '/'
+// or '>': the end tag that closes a raw text element.
+bool HtmlStartTags::closesRawText(std::size_t at, std::string_view name) const {
+  const std::size_t after = at + 2 + name.size();
+  return after < markup_.size() && markup_.compare(at, 2, "</") == 0 &&
+         equalsIgnoringAsciiCase(markup_.substr(at + 2, name.size()), name) && endsName(markup_[after]);
+}
+
+// From just after the start tag. The text of a raw text element ends at its
+// end tag, which is where tokenizing goes on.
 void HtmlStartTags::skipRawText() {
   if (tag_.name == kPlaintextElement) {
     pos_ = markup_.size();
     return;
   }
+  if (tag_.name == kScriptElement) {
+    skipScriptText();
+    return;
+  }
   if (std::ranges::find(kRawTextElements, tag_.name) == std::end(kRawTextElements)) return;
-  const std::string_view name = tag_.name;
   for (std::size_t at = markup_.find("</", pos_); at != std::string_view::npos;
        at = markup_.find("</", at + 1)) {
-    const std::size_t after = at + 2 + name.size();
-    if (after < markup_.size() &&
-        equalsIgnoringAsciiCase(markup_.substr(at + 2, name.size()), name) &&
-        endsName(markup_[after])) {
+    if (closesRawText(at, tag_.name)) {
       pos_ = at;
       return;
     }
   }
   pos_ = markup_.size();
+}
+
+// Script text has escapes of its own: after "<!--", a "<script" followed by
+// whitespace, '/' or '>' opens a stretch in which "</script>" does not end
+// the element but only that stretch; "-->" ends both, back to plain script
+// text, where "</script>" ends the element.
+void HtmlStartTags::skipScriptText() {
+  enum class State { plain, escaped, doublyEscaped };
+  State state = State::plain;
+  int dashes = 0;  // hyphens in a row just before, while escaped
+  const std::size_t size = markup_.size();
+  // The end of the run of ASCII letters from FROM.
+  const auto lettersEnd = [this, size](std::size_t from) {
+    while (from < size && isAsciiAlpha(markup_[from])) ++from;
+    return from;
+  };
+  // Takes "<" or "</" at I, a name and the character that ends it, when that
+  // character is whitespace, '/' or '>': says whether the name was "script",
+  // and moves I past that character. Otherwise I stops where the letters
+  // stop, which is read again as script text.
+  const auto takeTagName = [&](std::size_t& i, std::size_t nameStart) {
+    const std::size_t end = lettersEnd(nameStart);
+    const bool ended = end < size && endsName(markup_[end]);
+    i = ended ? end + 1 : end;
+    return ended && equalsIgnoringAsciiCase(markup_.substr(nameStart, end - nameStart), kScriptElement);
+  };
+  for (std::size_t i = pos_; i < size;) {
+    if (state == State::plain) {
+      i = markup_.find('<', i);
+      if (i == std::string_view::npos) break;
+      if (markup_.compare(i + 1, 3, "!--") == 0) {
+        state = State::escaped;
+        dashes = 2;
+        i += 4;
+        continue;
+      }
+      if (closesRawText(i, kScriptElement)) {
+        pos_ = i;
+        return;
+      }
+      ++i;
+      continue;
+    }
+    const char c = markup_[i];
+    if (c == '-') {
+      ++dashes;
+      ++i;
+      continue;
+    }
+    const bool closesComment = c == '>' && dashes >= 2;
+    dashes = 0;
+    if (closesComment) {
+      state = State::plain;
+      ++i;
+    } else if (c != '<' || i + 1 == size) {
+      ++i;
+    } else if (state == State::escaped) {
+      if (closesRawText(i, kScriptElement)) {
+        pos_ = i;
+        return;
+      }
+      if (!isAsciiAlpha(markup_[i + 1])) {
+        ++i;
+      } else if (takeTagName(i, i + 1)) {
+        state = State::doublyEscaped;
+      }
+    } else if (markup_[i + 1] != '/') {
+      ++i;
+    } else if (takeTagName(i, i + 2)) {
+      state = State::escaped;
+    }
+  }
+  pos_ = size;
 }
 
 }  // namespace corvane

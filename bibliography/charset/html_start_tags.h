@@ -45,6 +45,8 @@ class HtmlStartTags {
   void skipComment();
   void skipBogusComment();
   void skipRawText();
+  void skipScriptText();
+  bool closesRawText(std::size_t at, std::string_view name) const;
 
   std::string_view markup_;
   std::size_t pos_ = 0;

@@ -106,6 +106,19 @@ TEST(ScanMetaCharset, SeesOnlyTheTagsAnHtmlTokenizerSees) {
       {"<textarea><meta charset=koi8-r></textarea", nullptr},
       {"<xmp><meta charset=koi8-r>", nullptr},
       {"<plaintext></plaintext><meta charset=koi8-r>", nullptr},
+      // Script text: "<!--" escapes it, and a "<script" inside the escape
+      // hides "</script>" until "-->" or a "</script>" of its own.
+      {"<script><!--</script><meta charset=iso-8859-2>", "iso-8859-2"},
+      {"<script><!--<script></script><meta charset=koi8-r>--></script><meta charset=iso-8859-2>",
+       "iso-8859-2"},
+      {"<script><!--<script></script></script><meta charset=iso-8859-2>", "iso-8859-2"},
+      {"<script><!--<script>--><meta charset=koi8-r></script><meta charset=iso-8859-2>", "iso-8859-2"},
+      {"<script><!-- -- -> <scripts></script><meta charset=iso-8859-2>", "iso-8859-2"},
+      {"<script><!--<script>-</script->--></script><meta charset=iso-8859-2>", "iso-8859-2"},
+      {"<script><!-- x --><script></script><meta charset=iso-8859-2>", "iso-8859-2"},
+      {"<script><!--><script></script><meta charset=iso-8859-2>", "iso-8859-2"},
+      {"<script><!-<script></script><meta charset=iso-8859-2>", "iso-8859-2"},
+      {"<script><!--<script/></SCRIPT ><meta charset=koi8-r>", nullptr},
       {"<p><meta charset=koi8-r></p>", "koi8-r"},
   };
   expectScans(cases);
