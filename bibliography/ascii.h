@@ -13,6 +13,14 @@ constexpr bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A'
 
 constexpr bool isAsciiAlphanumeric(char c) { return isAsciiAlpha(c) || (c >= '0' && c <= '9'); }
 
+// The value of C as a digit in BASE, 10 or 16 (letters in either case), or -1.
+constexpr int asciiDigitValue(char c, unsigned base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // Tab, line feed, form feed, carriage return and space: what HTML and the
 // encoding labels skip between words.
 constexpr bool isAsciiWhitespace(char c) {

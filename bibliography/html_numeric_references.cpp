@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "bibliography/ascii.h"
+
 namespace corvane {
 namespace {
 
@@ -20,14 +22,6 @@ constexpr std::array<char16_t, 32> kC1AsWindows1252 = {
 };
 
 constexpr bool isSurrogate(std::uint32_t value) { return value >= 0xD800 && value <= 0xDFFF; }
-
-// The value of C as a digit in BASE (10 or 16), or -1.
-int digitValue(char c, std::uint32_t base) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -50,7 +44,7 @@ NumericReference readNumericReference(std::string_view rest) noexcept {
   const std::size_t firstDigit = end;
   std::uint32_t value = 0;
   for (; end < rest.size(); ++end) {
-    const int digit = digitValue(rest[end], base);
+    const int digit = asciiDigitValue(rest[end], base);
     if (digit < 0) break;
     value = std::min(value * base + static_cast<std::uint32_t>(digit), kBeyondUnicode);
   }

@@ -93,15 +93,6 @@ std::string_view predefinedEntity(std::string_view name) {
   return {};
 }
 
-int digitValue(int c, int base) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (base == 16) {
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  }
-  return -1;
-}
-
 // The value of `param="..."` (or single quotes) in a declaration's content:
 // the first place where the parameter's name is directly followed by "=" and
 // a quote; the value runs to the next quote of the same kind. Without such a
@@ -281,7 +272,7 @@ bool Tokenizer::readReference() {
     ++p_;
     reference_ += '#';
     c = peekByte();
-    int base = 10;
+    unsigned base = 10;
     if (c == 'x') {
       ++p_;
       reference_ += 'x';
@@ -293,11 +284,11 @@ bool Tokenizer::readReference() {
     bool tooLarge = false;
     for (;;) {
       if (c < 0) return endOfInputError(), false;
-      const int d = digitValue(c, base);
+      const int d = asciiDigitValue(static_cast<char>(c), base);
       if (d < 0) break;
       reference_ += static_cast<char>(c);
-      if (value > (UINT64_MAX - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) tooLarge = true;
-      value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+      if (value > (UINT64_MAX - static_cast<unsigned>(d)) / base) tooLarge = true;
+      value = value * base + static_cast<unsigned>(d);
       ++p_;
       c = peekByte();
     }

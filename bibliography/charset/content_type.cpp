@@ -23,8 +23,17 @@ class Reader {
 
   bool atEnd() const { return rest_.empty(); }
 
+  // Blanks and comments, which may stand wherever blanks may: text in
+  // parentheses, nested, with backslash escapes. A comment without its end
+  // is left in place, where no rule accepts it.
   void skipBlanks() {
-    while (!rest_.empty() && isAsciiWhitespace(rest_.front())) rest_.remove_prefix(1);
+    while (!rest_.empty()) {
+      if (isAsciiWhitespace(rest_.front())) {
+        rest_.remove_prefix(1);
+      } else if (rest_.front() != '(' || !skipComment()) {
+        return;
+      }
+    }
   }
 
   bool take(char c) {
@@ -61,8 +70,47 @@ class Reader {
   }
 
  private:
+  bool skipComment() {
+    int depth = 0;
+    for (std::size_t i = 0; i < rest_.size(); ++i) {
+      if (rest_[i] == '\\') {
+        ++i;
+      } else if (rest_[i] == '(') {
+        ++depth;
+      } else if (rest_[i] == ')' && --depth == 0) {
+        rest_.remove_prefix(i + 1);
+        return true;
+      }
+    }
+    return false;
+  }
+
   std::string_view rest_;
 };
+
+// An extended value, `charset'language'text` with bytes of the text written
+// as %XX, as the text it stands for; nothing when it is not of that form.
+// The text's bytes are kept as they are whatever charset it names: the
+// values asked for here are ASCII in every charset that could carry them.
+std::optional<std::string> decodeExtendedValue(std::string_view value) {
+  const std::size_t charsetEnd = value.find('\'');
+  if (charsetEnd == std::string_view::npos) return std::nullopt;
+  const std::size_t languageEnd = value.find('\'', charsetEnd + 1);
+  if (languageEnd == std::string_view::npos) return std::nullopt;
+  std::string text;
+  for (std::size_t i = languageEnd + 1; i < value.size(); ++i) {
+    if (value[i] != '%') {
+      text += value[i];
+      continue;
+    }
+    const int high = i + 2 < value.size() ? asciiDigitValue(value[i + 1], 16) : -1;
+    const int low = high >= 0 ? asciiDigitValue(value[i + 2], 16) : -1;
+    if (low < 0) return std::nullopt;
+    text += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -74,7 +122,8 @@ std::optional<std::string> contentTypeParameter(std::string_view text, std::stri
   in.skipBlanks();
 
   std::vector<std::string_view> names;
-  std::optional<std::string> wanted;
+  std::optional<std::string> plain;
+  std::optional<std::string> extended;
   while (in.take(';')) {
     in.skipBlanks();
     if (in.atEnd()) break;
@@ -90,11 +139,16 @@ std::optional<std::string> contentTypeParameter(std::string_view text, std::stri
     };
     if (std::ranges::any_of(names, sameName)) return std::nullopt;
     names.push_back(parameter);
-    if (equalsIgnoringAsciiCase(parameter, name)) wanted = std::move(value);
+    if (equalsIgnoringAsciiCase(parameter, name)) {
+      plain = std::move(value);
+    } else if (parameter.size() == name.size() + 1 && parameter.back() == '*' &&
+               equalsIgnoringAsciiCase(parameter.substr(0, name.size()), name)) {
+      extended = decodeExtendedValue(*value);
+    }
     in.skipBlanks();
   }
   if (!in.atEnd()) return std::nullopt;
-  return wanted;
+  return extended ? extended : plain;
 }
 
 }  // namespace corvane

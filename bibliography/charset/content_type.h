@@ -12,14 +12,16 @@ namespace corvane {
 // Names, the type and the subtype are tokens; a value is a token or a quoted
 // string, which comes back unquoted. The type may stand alone, without a
 // slash and subtype, so a bare encoding label parses, with no parameters,
-// while a label with a space in it does not parse. Blanks may surround the
-// type and each ';' and '=', but not the '/', and one ';' may end the text.
-// A parameter without '=' or a name given twice fails the whole parse.
+// while a label with a space in it does not parse. Blanks and comments in
+// parentheses may surround the type and each ';' and '=', but not the '/',
+// and one ';' may end the text. A parameter without '=' or a name given
+// twice fails the whole parse.
 //
-// The extended and continued parameter forms (name*=, name*0=) parse like
-// any other parameter, under those names, neither decoded nor joined: only a
-// plain `name=` answers NAME. An encoding label needs neither form, and
-// leaving them be keeps a plain parameter from being shadowed by one.
+// The extended form `name*=charset'language'text`, with %XX escapes in the
+// text, answers NAME with the text, ahead of a plain `name=`; one that is
+// not of that form is passed over. Continued parameters (name*0=,
+// name*1*=, ...) are parameters of those names, not joined: an encoding
+// label is never long enough to be split.
 std::optional<std::string> contentTypeParameter(std::string_view text, std::string_view name);
 
 }  // namespace corvane

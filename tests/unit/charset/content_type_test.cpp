@@ -51,10 +51,20 @@ TEST(ContentTypeParameter, FindsCharsetOnlyInAWellFormedMediaType) {
       {"text/xml; =koi8-r", std::nullopt},
       {"text/xml; charset=koi8-r; charset=koi8-r", std::nullopt},
       {"text/xml; charset=koi8-r; CHARSET=utf-8", std::nullopt},
-      // Extended and continued parameters go by their own names.
-      {"text/xml; charset*=utf-8''koi8-r", std::nullopt},
+      // Comments stand wherever blanks may.
+      {"text/plain; charset=koi8-r (Plain text)", "koi8-r"},
+      {"text/xml(a (nested) \\) comment);charset=(x)koi8-r(y)", "koi8-r"},
+      {"text/xml; charset=koi8-r (unclosed", std::nullopt},
+      {"text/xml; (charset=koi8-r)", std::nullopt},
+      // Extended values are decoded, and answer ahead of a plain one; continued
+      // parameters go by their own names.
+      {"text/xml; charset*=us-ascii'en'koi8-r", "koi8-r"},
+      {"text/xml; charset*=''koi8%2dr", "koi8-r"},
+      {"text/xml; charset*=utf-8''utf-8; charset=koi8-r", "utf-8"},
+      {"text/xml; charset=koi8-r; Charset*=utf-8'koi8-u", "koi8-r"},  // not of the form
+      {"text/xml; charset*=''koi8%2", std::nullopt},
+      {"text/xml; charset*=''koi8%g0", std::nullopt},
       {"text/xml; charset*0=koi8; charset*1=-r", std::nullopt},
-      {"text/xml; charset*=utf-8''utf-8; charset=koi8-r", "koi8-r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
