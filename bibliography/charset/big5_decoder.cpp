@@ -9,7 +9,7 @@ namespace {
 
 // ASCII, or a lead 0x81..0xFE and a trail 0x40..0x7E or 0xA1..0xFE. Any other
 // byte where it stands, and a lead cut off by the end, break the structure; a
-// pair of that shape the index lacks is U+FFFD.
+// pair of that shape the index lacks is U+FFFD (and an ASCII trail).
 struct Big5 {
   static bool isLead(std::uint8_t byte) { return inRange(byte, 0x81, 0xFE); }
   static bool single(std::uint8_t, std::string&) { return false; }
@@ -34,7 +34,7 @@ struct Big5 {
         return true;
       }
     }
-    appendMapped(out, big5CodePoint(pointer));
+    appendMappedPair(out, big5CodePoint(pointer), trail);
     return true;
   }
 };

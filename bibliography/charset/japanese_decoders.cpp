@@ -16,8 +16,8 @@ constexpr std::uint32_t jisPointer(std::uint8_t row, std::uint8_t cell, std::uin
 // Shift_JIS: ASCII and 0x80 stand for themselves, 0xA1..0xDF for half-width
 // katakana; a lead 0x81..0x9F or 0xE0..0xFC takes a trail 0x40..0x7E or
 // 0x80..0xFC. Any other byte where it stands, and a lead cut off by the end,
-// break the structure; a pair of that shape the index lacks is U+FFFD.
-// Leads 0xF0..0xF9 are the private use area.
+// break the structure; a pair of that shape the index lacks is U+FFFD (and
+// an ASCII trail). Leads 0xF0..0xF9 are the private use area.
 struct ShiftJis {
   static bool isLead(std::uint8_t byte) { return inRange(byte, 0x81, 0x9F) || inRange(byte, 0xE0, 0xFC); }
   static bool single(std::uint8_t byte, std::string& out) {
@@ -37,7 +37,7 @@ struct ShiftJis {
       appendUtf8(out, 0xE000 + (pointer - kPrivateUseFirst));
       return true;
     }
-    appendMapped(out, jis0208CodePoint(pointer));
+    appendMappedPair(out, jis0208CodePoint(pointer), trail);
     return true;
   }
 };

@@ -22,6 +22,15 @@ inline void appendMapped(std::string& out, char32_t c) {
   }
 }
 
+// appendMapped for a lead and trail byte. When the index has no character
+// for them and the trail is ASCII, the trail is read again on its own, as
+// the character it always is, after the U+FFFD: a stray lead byte in front
+// of a name costs one character, not the letter after it too.
+inline void appendMappedPair(std::string& out, char32_t c, std::uint8_t trail) {
+  appendMapped(out, c);
+  if (c == 0 && trail < 0x80) out += static_cast<char>(trail);
+}
+
 // Appends the run of ASCII bytes from `from` on and returns where it ends.
 // Bibliographies are mostly ASCII, so the run is found eight bytes a step.
 inline std::size_t copyAscii(std::string_view bytes, std::size_t from, std::string& out) {

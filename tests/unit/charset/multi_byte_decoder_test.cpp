@@ -84,7 +84,8 @@ TEST(MultiByteDecoder, HzGb2312) {
       {"~{V}~}", "\u94F8", true},  // "}" ends a mode only after "~"
       {"a~~b~\nc", "a~bc", true},
       {"~{VP", "\u4E2D", true},          // ends in GB2312 mode, no pair cut
-      {"~{VP~~", "\u4E2D\uE4C5", true},  // a pair in GB2312 mode
+      {"~{VP~~", "\u4E2D", false},      // no GB2312 row starts with "~"
+      {"~{VP~{VP~}", "\u4E2D", false},
       {"a~}b", "a", false},              // leaves a mode it is not in
       {"a~xb", "a", false},
       {"a\xD6\xD0", "a", false},
@@ -103,7 +104,9 @@ TEST(MultiByteDecoder, Big5) {
       {"\x87\x45", "\U00027267", true},
       {"\x88\x62\x88\x64\x88\xA3\x88\xA5", "\u00CA\u0304\u00CA\u030C\u00EA\u0304\u00EA\u030C", true},
       {"\x81\xA1z", "\uFFFDz", true},
-      {"a\x81\x40" "b", "a\xEF\xBF\xBD" "b", true},  // unmapped, with an ASCII trail
+      // Unmapped, with an ASCII trail, which is read again on its own.
+      {"a\x81\x40" "b", "a\uFFFD@b", true},
+      {"\x81\x53mith", "\uFFFDSmith", true},
       {"a\x80", "a", false},
       {"\xA4\xA4\xA4\x20", "\u4E2D", false},
       {"\xA4\xA4\xA4\x80", "\u4E2D", false},
@@ -162,7 +165,8 @@ TEST(MultiByteDecoder, ShiftJis) {
       {"\x80\xB1\xDF", "\u0080\uFF71\uFF9F", true},
       {"\xF0\x40\xF9\xFC", "\uE000\uE757", true},
       {"\x81\xAD\xFC\xFC", "\uFFFD\uFFFD", true},
-      {"a\x85\x40" "b", "a\xEF\xBF\xBD" "b", true},  // unmapped, with an ASCII trail
+      {"a\x85\x40" "b", "a\uFFFD@b", true},  // unmapped; the ASCII trail is read again
+      {"\x85\x53mith", "\uFFFDSmith", true},
       {"a\xA0", "a", false},
       {"a\xFD", "a", false},
       {"\x93\xFA\x93\x20", "\u65E5", false},
@@ -176,7 +180,8 @@ TEST(MultiByteDecoder, EucKr) {
   const Case cases[] = {
       {"a\xC7\xD1z\x81\x41\xB0\xFE", "a\uD55Cz\uAC02\uAD06", true},
       {"\xC9\xA1z", "\uFFFDz", true},
-      {"a\x81\x5B" "b", "a\xEF\xBF\xBD" "b", true},  // unmapped, with an ASCII trail
+      {"a\x81\x5B" "b", "a\uFFFD[b", true},  // unmapped; the ASCII trail is read again
+      {"\xC9Smith", "\uFFFDSmith", true},
       {"a\x80", "a", false},
       {"a\xFF", "a", false},
       {"\xC7\xD1\xC7\x40", "\uD55C", false},
