@@ -179,12 +179,13 @@ void HtmlStartTags::skipBogusComment() {
   pos_ = close == std::string_view::npos ? markup_.size() : close + 1;
 }
 
-// Whether "</" and NAME, in any case, stand at AT, followed by whitespace, '/'
-// or '>': the end tag that closes a raw text element.
-bool HtmlStartTags::closesRawText(std::size_t at, std::string_view name) const {
-  const std::size_t after = at + 2 + name.size();
-  return after < markup_.size() && markup_.compare(at, 2, "</") == 0 &&
-         equalsIgnoringAsciiCase(markup_.substr(at + 2, name.size()), name) && endsName(markup_[after]);
+// Whether OPENING ("<" or "</") and NAME, in any case, stand at AT, followed
+// by whitespace, '/' or '>': a tag with that name, as raw text sees one.
+bool HtmlStartTags::tagAt(std::size_t at, std::string_view opening, std::string_view name) const {
+  const std::size_t nameAt = at + opening.size();
+  const std::size_t after = nameAt + name.size();
+  return after < markup_.size() && markup_.compare(at, opening.size(), opening) == 0 &&
+         equalsIgnoringAsciiCase(markup_.substr(nameAt, name.size()), name) && endsName(markup_[after]);
 }
 
 // From just after the start tag. The text of a raw text element ends at its
@@ -201,7 +202,7 @@ void HtmlStartTags::skipRawText() {
   if (std::ranges::find(kRawTextElements, tag_.name) == std::end(kRawTextElements)) return;
   for (std::size_t at = markup_.find("</", pos_); at != std::string_view::npos;
        at = markup_.find("</", at + 1)) {
-    if (closesRawText(at, tag_.name)) {
+    if (tagAt(at, "</", tag_.name)) {
       pos_ = at;
       return;
     }
@@ -212,42 +213,31 @@ void HtmlStartTags::skipRawText() {
 // Script text has escapes of its own: after "<!--", a "<script" followed by
 // whitespace, '/' or '>' opens a stretch in which "</script>" does not end
 // the element but only that stretch; "-->" ends both, back to plain script
-// text, where "</script>" ends the element.
+// text, where "</script>" ends the element. A tag of another name is only
+// text here, and so is the "<" of one that is not there, so both are passed
+// over a byte at a time.
 void HtmlStartTags::skipScriptText() {
   enum class State { plain, escaped, doublyEscaped };
   State state = State::plain;
   int dashes = 0;  // hyphens in a row just before, while escaped
-  const std::size_t size = markup_.size();
-  // The end of the run of ASCII letters from FROM.
-  const auto lettersEnd = [this, size](std::size_t from) {
-    while (from < size && isAsciiAlpha(markup_[from])) ++from;
-    return from;
-  };
-  // Takes "<" or "</" at I, a name and the character that ends it, when that
-  // character is whitespace, '/' or '>': says whether the name was "script",
-  // and moves I past that character. Otherwise I stops where the letters
-  // stop, which is read again as script text.
-  const auto takeTagName = [&](std::size_t& i, std::size_t nameStart) {
-    const std::size_t end = lettersEnd(nameStart);
-    const bool ended = end < size && endsName(markup_[end]);
-    i = ended ? end + 1 : end;
-    return ended && equalsIgnoringAsciiCase(markup_.substr(nameStart, end - nameStart), kScriptElement);
-  };
-  for (std::size_t i = pos_; i < size;) {
+  // The length of "<script" or "</script" with the byte that ends the name.
+  constexpr std::size_t kStartTagSize = 1 + kScriptElement.size() + 1;
+  constexpr std::size_t kEndTagSize = 2 + kScriptElement.size() + 1;
+  for (std::size_t i = pos_; i < markup_.size();) {
     if (state == State::plain) {
       i = markup_.find('<', i);
       if (i == std::string_view::npos) break;
+      if (tagAt(i, "</", kScriptElement)) {
+        pos_ = i;
+        return;
+      }
       if (markup_.compare(i + 1, 3, "!--") == 0) {
         state = State::escaped;
         dashes = 2;
         i += 4;
-        continue;
+      } else {
+        ++i;
       }
-      if (closesRawText(i, kScriptElement)) {
-        pos_ = i;
-        return;
-      }
-      ++i;
       continue;
     }
     const char c = markup_[i];
@@ -261,25 +251,20 @@ void HtmlStartTags::skipScriptText() {
     if (closesComment) {
       state = State::plain;
       ++i;
-    } else if (c != '<' || i + 1 == size) {
-      ++i;
-    } else if (state == State::escaped) {
-      if (closesRawText(i, kScriptElement)) {
-        pos_ = i;
-        return;
-      }
-      if (!isAsciiAlpha(markup_[i + 1])) {
-        ++i;
-      } else if (takeTagName(i, i + 1)) {
-        state = State::doublyEscaped;
-      }
-    } else if (markup_[i + 1] != '/') {
-      ++i;
-    } else if (takeTagName(i, i + 2)) {
+    } else if (state == State::escaped && tagAt(i, "</", kScriptElement)) {
+      pos_ = i;
+      return;
+    } else if (state == State::escaped && tagAt(i, "<", kScriptElement)) {
+      state = State::doublyEscaped;
+      i += kStartTagSize;
+    } else if (state == State::doublyEscaped && tagAt(i, "</", kScriptElement)) {
       state = State::escaped;
+      i += kEndTagSize;
+    } else {
+      ++i;
     }
   }
-  pos_ = size;
+  pos_ = markup_.size();
 }
 
 }  // namespace corvane

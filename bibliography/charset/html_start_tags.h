@@ -46,7 +46,7 @@ class HtmlStartTags {
   void skipBogusComment();
   void skipRawText();
   void skipScriptText();
-  bool closesRawText(std::size_t at, std::string_view name) const;
+  bool tagAt(std::size_t at, std::string_view opening, std::string_view name) const;
 
   std::string_view markup_;
   std::size_t pos_ = 0;
