@@ -64,7 +64,8 @@ class Gb18030Decoder final : public MachineDecoder<Gb18030Decoder> {
 // 0x21..0x7E (the EUC-CN bytes less 0x80) until "~}" switches back. Anything
 // else breaks the structure: another byte after "~" in ASCII, a byte above
 // 0x7F, in GB2312 a byte outside 0x21..0x7E or "~" and any byte but "}" (no
-// row of GB2312 starts with it), and a pair or escape cut off by the end. A pair the index lacked would be U+FFFD (it lacks none).
+// row of GB2312 starts with it), and a pair or escape cut off by the end. A
+// pair the index lacked would be U+FFFD (it lacks none).
 class HzGb2312Decoder final : public MachineDecoder<HzGb2312Decoder> {
  public:
   std::size_t passThrough(std::string_view bytes, std::size_t from, std::string& out) const {

@@ -21,10 +21,10 @@ from __future__ import annotations
 import argparse
 import os
 import re
+import resource
 import selectors
 import shlex
 import shutil
-import resource
 import signal
 import subprocess
 import sys
