@@ -8,12 +8,13 @@ and, optionally, files left behind. README.md beside this file describes
 the case format.
 
 Usage:
-    run_cases.py --binary PATH [--emulator CMD] [--shared DIR]
-                 [--profile linux|macos] [--keep] [FILTER ...]
+    run_cases.py --binary PATH [--emulator CMD] [--profile linux|macos]
+                 [--keep] [FILTER ...]
 
 A FILTER selects the cases whose "file: name" contains it (any of several).
-The run ends with one line "N passed, N failed"; the exit status is non-zero
-when any case failed.
+A case that cannot run (a missing fixture, a mistake in its table) fails
+like any other and the run goes on. The run ends with one line
+"N passed, N failed"; the exit status is non-zero when any case failed.
 """
 
 from __future__ import annotations
@@ -70,7 +71,6 @@ class CaseError(Exception):
 #   {hex = "0F FF 83 # comment"}    hex digits; blanks and # comments ignored
 #   {esc = 'Zo\xc3\xab\n'}          text where \xNN is one raw byte and
 #                                   \n \r \t \0 \\ are the usual characters
-#   {shared = "data/dblp/x.xml"}    a file under the shared directory
 #   {repo = "examples/x.xml"}       a file of this repository
 #   {text|esc = "...{i}...", repeat = N}
 #                                   N copies, {i} replaced by 0 .. N-1
@@ -118,7 +118,6 @@ def unhex(text: str) -> bytes:
 
 @dataclass
 class Context:
-    shared: Path
     binary: Path
     emulator: list[str]
     profile: str
@@ -132,11 +131,11 @@ def resolve_bytes(entry, ctx: Context) -> bytes:
         return b"".join(resolve_bytes(part, ctx) for part in entry)
     if not isinstance(entry, dict):
         raise CaseError(f"not a byte value: {entry!r}")
-    kinds = [k for k in ("text", "esc", "hex", "shared", "repo") if k in entry]
-    extra = set(entry) - {"text", "esc", "hex", "shared", "repo", "repeat"}
+    kinds = [k for k in ("text", "esc", "hex", "repo") if k in entry]
+    extra = set(entry) - {"text", "esc", "hex", "repo", "repeat"}
     if len(kinds) != 1 or extra:
         raise CaseError(f"a byte value needs exactly one of text, esc, hex, "
-                        f"shared, repo: {entry!r}")
+                        f"repo: {entry!r}")
     kind = kinds[0]
     value = entry[kind]
     if "repeat" in entry:
@@ -151,8 +150,10 @@ def resolve_bytes(entry, ctx: Context) -> bytes:
         return unescape(value)
     if kind == "hex":
         return unhex(value)
-    base = ctx.shared if kind == "shared" else REPO
-    return (base / value).read_bytes()
+    try:
+        return (REPO / value).read_bytes()
+    except OSError as err:
+        raise CaseError(f"cannot read {value}: {err.strerror}") from None
 
 
 def show(data: bytes) -> str:
@@ -176,62 +177,73 @@ class Case:
     profile: str | None
     files: list
     steps: list[Step] = field(default_factory=list)
+    # Set when the case's table cannot be understood: it fails without running.
+    error: str | None = None
 
     @property
     def title(self) -> str:
         return f"{self.file}: {self.name}"
 
 
+def parse_case(raw: dict, file: str) -> Case:
+    name = raw.get("name")
+    if not name:
+        raise CaseError("a case without a name")
+    unknown = set(raw) - CASE_KEYS
+    if unknown:
+        raise CaseError(f"unknown keys {sorted(unknown)}")
+    if "steps" in raw:
+        outer = set(raw) - {"name", "profile", "steps", "files"}
+        if outer:
+            raise CaseError(f"keys {sorted(outer)} belong in the steps of a case with steps")
+        steps = []
+        for s in raw["steps"]:
+            bad = set(s) - STEP_KEYS
+            if bad:
+                raise CaseError(f"unknown step keys {sorted(bad)}")
+            steps.append(Step(s))
+    else:
+        steps = [Step({k: v for k, v in raw.items()
+                       if k not in ("name", "profile", "files")})]
+    for s in steps:
+        if "argv" not in s.raw:
+            raise CaseError("a step without argv")
+        n = s.raw.get("stdout_close_after")
+        if n is not None and (not isinstance(n, int) or n < 1):
+            raise CaseError("stdout_close_after must be 1 or more")
+        if "stdout_to" in s.raw and ({"stdout_closed", "stdout_close_after", "stdout"} & set(s.raw)):
+            raise CaseError("stdout_to excludes the other stdout keys")
+        if "stderr_to" in s.raw and ({"stderr_closed", "stderr"} & set(s.raw)):
+            raise CaseError("stderr_to excludes the other stderr keys")
+        if "signal" in s.raw and "status" in s.raw:
+            raise CaseError("give status or signal, not both")
+    return Case(file, name, raw.get("profile"), raw.get("files", []), steps)
+
+
 def load_cases() -> list[Case]:
+    """Every case of every file. A table that cannot be understood becomes a
+    case that fails with the reason, so the others still run."""
     cases = []
     seen = set()
     for path in sorted(CASES_DIR.glob("*.toml")):
-        with path.open("rb") as f:
-            try:
+        try:
+            with path.open("rb") as f:
                 doc = tomllib.load(f)
-            except tomllib.TOMLDecodeError as err:
-                raise CaseError(f"{path.name}: {err}") from None
-        unknown_top = set(doc) - {"case"}
-        if unknown_top:
-            raise CaseError(f"{path.name}: unknown top-level keys {sorted(unknown_top)}")
-        for raw in doc.get("case", []):
-            name = raw.get("name")
-            if not name:
-                raise CaseError(f"{path.name}: a case without a name")
-            unknown = set(raw) - CASE_KEYS
-            if unknown:
-                raise CaseError(f"{path.name}: {name}: unknown keys {sorted(unknown)}")
-            if name in seen:
-                raise CaseError(f"{path.name}: {name}: duplicate case name")
+            unknown_top = set(doc) - {"case"}
+            if unknown_top:
+                raise CaseError(f"unknown top-level keys {sorted(unknown_top)}")
+        except (OSError, tomllib.TOMLDecodeError, CaseError) as err:
+            cases.append(Case(path.stem, "(the whole file)", None, [], error=str(err)))
+            continue
+        for number, raw in enumerate(doc.get("case", []), 1):
+            name = raw.get("name") or f"(case {number})"
+            try:
+                if name in seen:
+                    raise CaseError("duplicate case name")
+                cases.append(parse_case(raw, path.stem))
+            except CaseError as err:
+                cases.append(Case(path.stem, name, None, [], error=str(err)))
             seen.add(name)
-            if "steps" in raw:
-                outer = set(raw) - {"name", "profile", "steps", "files"}
-                if outer:
-                    raise CaseError(f"{path.name}: {name}: keys {sorted(outer)} belong "
-                                    f"in the steps of a case with steps")
-                steps = []
-                for s in raw["steps"]:
-                    bad = set(s) - STEP_KEYS
-                    if bad:
-                        raise CaseError(f"{path.name}: {name}: unknown step keys {sorted(bad)}")
-                    steps.append(Step(s))
-            else:
-                steps = [Step({k: v for k, v in raw.items()
-                               if k not in ("name", "profile", "files")})]
-            for s in steps:
-                if "argv" not in s.raw:
-                    raise CaseError(f"{path.name}: {name}: a step without argv")
-                n = s.raw.get("stdout_close_after")
-                if n is not None and (not isinstance(n, int) or n < 1):
-                    raise CaseError(f"{path.name}: {name}: stdout_close_after must be 1 or more")
-                if "stdout_to" in s.raw and ({"stdout_closed", "stdout_close_after", "stdout"} & set(s.raw)):
-                    raise CaseError(f"{path.name}: {name}: stdout_to excludes the other stdout keys")
-                if "stderr_to" in s.raw and ({"stderr_closed", "stderr"} & set(s.raw)):
-                    raise CaseError(f"{path.name}: {name}: stderr_to excludes the other stderr keys")
-                if "signal" in s.raw and "status" in s.raw:
-                    raise CaseError(f"{path.name}: {name}: give status or signal, not both")
-            cases.append(Case(path.stem, name, raw.get("profile"),
-                              raw.get("files", []), steps))
     return cases
 
 
@@ -547,6 +559,7 @@ def run_case(case: Case, ctx: Context) -> list[str]:
     (workdir / "corvane").symlink_to(ctx.binary)
     created: dict[str, bytes | None] = {}
     report: list[str] = []
+    passed = False
     try:
         make_files(case.files, workdir, ctx, created)
         for n, step in enumerate(case.steps, 1):
@@ -563,8 +576,10 @@ def run_case(case: Case, ctx: Context) -> list[str]:
                 report.append("directory:\n" + dir_listing(workdir))
                 report += problems
                 break
+        passed = not report
     finally:
-        if not report and not ctx.keep:
+        # A failed case, or one that could not run, keeps its directory.
+        if passed and not ctx.keep:
             shutil.rmtree(workdir, ignore_errors=True)
     return report
 
@@ -575,8 +590,6 @@ def main() -> int:
     ap.add_argument("--binary", required=True, help="the corvane program to test")
     ap.add_argument("--emulator", default="",
                     help="command prefix that runs the program (e.g. qemu-i386); may be empty")
-    ap.add_argument("--shared", default=str(REPO.parent / "shared"),
-                    help="the shared directory that holds data/dblp")
     ap.add_argument("--profile", default="linux", choices=["linux", "macos"],
                     help="the deliverable profile the program was built for")
     ap.add_argument("--keep", action="store_true",
@@ -590,24 +603,24 @@ def main() -> int:
         return 2
     # A CMake list of emulator words arrives joined by semicolons.
     emulator = shlex.split(opts.emulator.replace(";", " "))
-    ctx = Context(Path(opts.shared).resolve(), binary, emulator, opts.profile, opts.keep)
+    ctx = Context(binary, emulator, opts.profile, opts.keep)
 
-    try:
-        cases = load_cases()
-    except CaseError as err:
-        print(f"case files: {err}", file=sys.stderr)
-        return 2
-
+    cases = load_cases()
     passed = failed = 0
     for case in cases:
         if opts.filters and not any(f in case.title for f in opts.filters):
             continue
         if case.profile and case.profile != opts.profile:
             continue
+        # One case that cannot run is reported as failed; the others still run.
         try:
+            if case.error:
+                raise CaseError(case.error)
             report = run_case(case, ctx)
         except CaseError as err:
             report = [f"case error: {err}"]
+        except Exception as err:
+            report = [f"case could not run: {type(err).__name__}: {err}"]
         if report:
             failed += 1
             print(f"FAIL {case.title}")
