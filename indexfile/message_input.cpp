@@ -9,7 +9,7 @@ namespace corvane {
 MessageInput::MessageInput(ByteSource& source, std::size_t blockSize)
     : source_(source),
       capacity_(std::max<std::size_t>(blockSize, 1)),
-      buffer_(std::make_unique_for_overwrite<unsigned char[]>(capacity_)),
+      buffer_(new unsigned char[capacity_]),  // not zeroed: bytes are read in before use
       pos_(buffer_.get()),
       limit_(buffer_.get()),
       end_(buffer_.get()) {}
@@ -112,7 +112,7 @@ StreamError MessageInput::readMore(std::size_t want) {
     // outgrows twice the bytes that actually arrived, whatever the file
     // claims.
     const std::size_t grown = std::min(2 * capacity_, want);
-    auto bigger = std::make_unique_for_overwrite<unsigned char[]>(grown);
+    std::unique_ptr<unsigned char[]> bigger(new unsigned char[grown]);
     std::memcpy(bigger.get(), pos_, kept);
     target = bigger.get();
     buffer_ = std::move(bigger);

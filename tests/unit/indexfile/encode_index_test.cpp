@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <fcntl.h>
-#include <ranges>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -96,6 +96,25 @@ struct RepeatedName {
   std::size_t count;
 };
 class RepeatedNameLists {
+  // One name `count` times over, without storing the copies.
+  struct Repeated {
+    struct Iterator {
+      std::string_view name;
+      std::size_t left;
+      std::string_view operator*() const { return name; }
+      Iterator& operator++() {
+        --left;
+        return *this;
+      }
+      bool operator==(const Iterator& other) const { return left == other.left; }
+    };
+    std::string_view name;
+    std::size_t count;
+    std::size_t size() const { return count; }
+    Iterator begin() const { return {name, count}; }
+    Iterator end() const { return {name, 0}; }
+  };
+
  public:
   explicit RepeatedNameLists(std::vector<RepeatedName> entries) : entries_(std::move(entries)) {}
   std::size_t entryCount() const { return entries_.size(); }
@@ -103,8 +122,7 @@ class RepeatedNameLists {
   void forEachEntryIn(std::size_t first, std::size_t last, F&& f) const {
     for (std::size_t i = first; i < last; ++i) {
       const RepeatedName& e = entries_[i];
-      f(e.author, std::views::iota(std::size_t{0}, e.count) |
-                      std::views::transform([&e](std::size_t) { return e.name; }));
+      f(e.author, Repeated{e.name, e.count});
     }
   }
 
