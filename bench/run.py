@@ -1,20 +1,27 @@
 #!/usr/bin/env python3
-"""Times corvane's three run modes on a large synthetic bibliography, next to
-two peers that bound what is possible: `cat` (reading the bytes, the I/O
+"""Times corvane's three run modes on large bibliographies, next to peers
+that bound what is possible: `cat` and `wc -l` (reading the bytes, the I/O
 floor) and `xmllint --stream` (a general-purpose XML library's tokenizer).
 
-One command, one run; see bench/README.md. Python 3 standard library only.
+One command, one run; see bench/README.md. Python 3 standard library only;
+the corpora come from bench/gen_corpus.py, beside this file.
 
-    python3 bench/run.py                 # 1 GB corpus, 1 warm-up + 3 timed runs each
-    python3 bench/run.py --mb 50         # quick run on a 50 MB corpus
-    python3 bench/run.py --save          # also write bench/results/<date>-<host>.txt
+    python3 bench/run.py                  # 200 MB and 1 GB corpora, 1 warm-up + 3 timed runs each
+    python3 bench/run.py --mb 50          # quick run on one 50 MB corpus
+    python3 bench/run.py --xml dblp.xml   # the real DBLP dump instead
+    python3 bench/run.py --save           # also write bench/results/<date>-<host>.txt
 """
 
 import argparse
+import collections
 import datetime
 import fcntl
+import hashlib
+import html
 import os
 import platform
+import re
+import resource
 import shlex
 import shutil
 import socket
@@ -26,18 +33,10 @@ import time
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
-GEN_DBLP = REPO.parent / "shared" / "tools" / "gen-dblp"
-SEED = "1"
+GENERATOR = REPO / "bench" / "gen_corpus.py"
 GNU_TIME = "/usr/bin/time"
-
-# Exact sizes of corpora made with --seed 1 --utf8, keyed by --mb. A file of
-# another size is taken as complete by its footer and by lying just below
-# the requested size, since the generator cuts at a record boundary.
-KNOWN_SIZES = {1000: 999_999_742}
-FOOTER = b"</dblp>\n"
-# Larger than any one record (the biggest in the 1 GB file is about 120 kB),
-# so a complete file always ends within this distance of the requested size.
-CUT_SLACK = 2_000_000
+DEFAULT_SIZES = [200, 1000]
+SEED = 1
 
 # Targets, in the units the report prints: MB are 10^6 bytes.
 TARGET_QUERY_MBPS = 500.0
@@ -46,6 +45,10 @@ TARGET_BUILD_VS_QUERY = 4.0
 TARGET_BUILD_RSS_VS_INDEX = 3.0
 TARGET_INDEX_QUERY_VS_CAT = 4.0
 TARGET_INDEX_QUERY_RSS_VS_INDEX = 1.2
+
+# The variable the program will read to limit its threads; the row that
+# sets it shows what one thread does.
+ONE_THREAD = {"CORVANE_THREADS": "1"}
 
 
 def note(text):
@@ -63,126 +66,154 @@ def load_average():
 
 
 # ---------------------------------------------------------------------------
-# Corpus
+# Corpora
 
-def corpus_name(mb):
-    size = f"{mb / 1000:g}g" if mb >= 1000 and mb % 1000 == 0 else f"{mb:g}m"
-    return f"dblp-{size}-utf8.xml"
+class Corpus:
+    """One bibliography to measure: the XML file, the same file declared the
+    other way (UTF-8 against ISO-8859-1; None when there is none), the author
+    to ask for and how the file was made."""
 
-
-def gen_args(mb):
-    # One worker process: with several, the generator's pool shutdown
-    # sometimes hangs for good once the last record is written (a worker is
-    # killed while it holds the result queue's lock). The bytes are the same
-    # either way, and one process costs only a few seconds per GB here.
-    return [sys.executable, str(GEN_DBLP), "--mb", f"{mb:g}", "--seed", SEED, "--utf8",
-            "--jobs", "1"]
+    def __init__(self, label, xml, twin, author, origin):
+        self.label, self.xml, self.twin, self.author, self.origin = label, xml, twin, author, origin
 
 
-def generator_running(name):
-    """True while some gen-dblp process (a run of ours or someone's by hand)
-    is writing a file of this name."""
-    me = os.getpid()
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) == me:
-            continue
-        try:
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                args = f.read().split(b"\0")
-        except OSError:
-            continue
-        if any(b"gen-dblp" in a for a in args) and any(name.encode() in a for a in args):
-            return True
-    return False
+def size_name(mb):
+    return f"{mb / 1000:g}g" if mb >= 1000 and mb % 1000 == 0 else f"{mb:g}m"
 
 
-def corpus_complete(path, mb):
-    try:
-        size = path.stat().st_size
-    except FileNotFoundError:
-        return False
-    if mb in KNOWN_SIZES:
-        return size == KNOWN_SIZES[mb]
-    target = int(mb * 1_000_000)
-    if not target - CUT_SLACK <= size <= target:
-        return False
-    with open(path, "rb") as f:
-        f.seek(size - len(FOOTER))
-        return f.read() == FOOTER
+def generator_version():
+    """Changes whenever the generator does, so a cached corpus is never one
+    an older generator wrote."""
+    return hashlib.sha256(GENERATOR.read_bytes()).hexdigest()[:8]
 
 
-def growing(path, seconds=3.0):
-    before = path.stat().st_size if path.exists() else -1
-    time.sleep(seconds)
-    after = path.stat().st_size if path.exists() else -1
-    return after != before
+def locked(cache, name):
+    """An exclusive lock on one cache file, so that two benchmark runs never
+    write it at once."""
+    lock = open(cache / (name + ".lock"), "w")
+    fcntl.flock(lock, fcntl.LOCK_EX)
+    return lock
 
 
-def ensure_corpus(cache, mb):
-    path = cache / corpus_name(mb)
-    # The lock keeps two benchmark runs from generating the same file at
-    # once; the process scan and the size check catch a generation started
-    # by hand.
-    with open(cache / (path.name + ".lock"), "w") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        waited = 0.0
-        while generator_running(path.name) or (
-                not corpus_complete(path, mb) and path.exists() and growing(path)):
-            if waited % 60 == 0:
-                size = path.stat().st_size if path.exists() else 0
-                note(f"waiting for a running generation of {path} ({size / 1e6:.0f} MB so far)")
-            time.sleep(5)
-            waited += 5
-        if corpus_complete(path, mb):
-            return path
-        if path.exists():
-            note(f"{path} is incomplete ({path.stat().st_size} bytes); generating it again")
-        part = path.with_name(path.name + ".part")
-        note(f"generating {path} (about {mb / 42:.0f} s at 42 MB/s when the machine is idle)")
-        t0 = time.perf_counter()
-        subprocess.run(gen_args(mb) + ["-q", "-o", str(part)], check=True)
-        os.replace(part, path)
-        note(f"generated {path.stat().st_size} bytes in {time.perf_counter() - t0:.0f} s")
-        if not corpus_complete(path, mb):
-            fail(f"{path} does not look like a complete gen-dblp file")
-        return path
+def ensure_generated(path, argv):
+    """Runs ARGV -o PART and renames PART to PATH: a file under its final
+    name is always complete."""
+    if path.exists():
+        return
+    part = path.with_name(path.name + ".part")
+    note(f"generating {path}")
+    t0 = time.perf_counter()
+    subprocess.run([*argv, "-q", "-o", str(part)], check=True)
+    os.replace(part, path)
+    note(f"generated {path.stat().st_size:,} bytes in {time.perf_counter() - t0:.0f} s")
 
 
-def ensure_latin1_twin(utf8_path):
-    """The corpus as the generator writes it by default and as the DBLP dump
-    is: declared ISO-8859-1, the same pure-ASCII body. It is made from the
-    UTF-8 corpus by rewriting the declaration, which is all that differs."""
-    path = utf8_path.with_name(utf8_path.name.replace("-utf8.", "-latin1."))
-    with open(utf8_path, "rb") as src:
+def ensure_twin(source, path, old, new):
+    """The same file with its declaration rewritten from OLD to NEW; the
+    body is pure ASCII, so nothing else differs."""
+    with open(source, "rb") as src:
         declaration = src.readline()
-        twin_declaration = declaration.replace(b'encoding="UTF-8"', b'encoding="ISO-8859-1"')
+        twin_declaration = declaration.replace(old, new)
         if twin_declaration == declaration:
-            fail(f"{utf8_path} does not start with a UTF-8 declaration")
-        body_size = utf8_path.stat().st_size - len(declaration)
-        if path.exists() and path.stat().st_size == len(twin_declaration) + body_size:
-            return path
+            fail(f"{source} does not start with a declaration of {old.decode()}")
+        if path.exists() and path.stat().st_size == (
+                source.stat().st_size - len(declaration) + len(twin_declaration)):
+            return
         note(f"writing {path}")
         part = path.with_name(path.name + ".part")
         with open(part, "wb") as dst:
             dst.write(twin_declaration)
             shutil.copyfileobj(src, dst, 1 << 24)
         os.replace(part, path)
-    return path
 
 
-def top_author_and_dtd(cache, mb):
-    """The most prolific author of the corpus; the same call writes the DTD
-    that xmllint needs beside the file to resolve the character entities."""
+def ensure_dtd(cache, argv):
+    """dblp.dtd beside the corpora: xmllint needs it to resolve the character
+    entities. Replaced only when different, so a concurrent run's xmllint
+    never reads a half-written one."""
     dtd = cache / "dblp.dtd"
     with tempfile.TemporaryDirectory(dir=cache) as tmp:
         fresh = Path(tmp) / "dblp.dtd"
-        out = subprocess.run(gen_args(mb) + ["--top", "1", "--write-dtd", str(fresh)],
-                             check=True, stdout=subprocess.PIPE).stdout
-        # Replaced only when different, so that a concurrent run's xmllint
-        # never reads a half-written DTD.
+        subprocess.run([*argv, str(fresh)], check=True, stdout=subprocess.DEVNULL)
         if not dtd.exists() or dtd.read_bytes() != fresh.read_bytes():
             os.replace(fresh, dtd)
-    return out.decode("utf-8").strip()
+
+
+def our_corpus(cache, mb, author):
+    """A corpus of bench/gen_corpus.py, declared ISO-8859-1 as the dump is,
+    and its UTF-8 twin."""
+    gen = [sys.executable, str(GENERATOR)]
+    stem = f"corpus-{generator_version()}-{size_name(mb)}-s{SEED}"
+    xml = cache / f"{stem}-latin1.xml"
+    twin = cache / f"{stem}-utf8.xml"
+    with locked(cache, xml.name):
+        ensure_generated(xml, [*gen, "--mb", f"{mb:g}", "--seed", str(SEED)])
+        ensure_twin(xml, twin, b'encoding="ISO-8859-1"', b'encoding="UTF-8"')
+    with locked(cache, "dblp.dtd"):
+        ensure_dtd(cache, [*gen, "--write-dtd"])
+    if author is None:
+        author = subprocess.run([*gen, "--seed", str(SEED), "--top"], check=True,
+                                stdout=subprocess.PIPE).stdout.decode("utf-8").strip()
+    return Corpus(f"{mb:g} MB", xml, twin, author,
+                  f"bench/gen_corpus.py --mb {mb:g} --seed {SEED}")
+
+
+def gen_dblp_corpus(cache, mb, tool, author):
+    """For a cross-check with earlier reports: a corpus of the older
+    generator gen-dblp (not part of this repository), declared ISO-8859-1,
+    and its UTF-8 twin; files dblp-<size>-latin1.xml in the cache."""
+    gen = [sys.executable, str(tool), "--mb", f"{mb:g}", "--seed", str(SEED), "--jobs", "1"]
+    xml = cache / f"dblp-{size_name(mb)}-latin1.xml"
+    twin = cache / f"dblp-{size_name(mb)}-utf8.xml"
+    with locked(cache, xml.name):
+        ensure_generated(xml, gen)
+        ensure_twin(xml, twin, b'encoding="ISO-8859-1"', b'encoding="UTF-8"')
+    with locked(cache, "dblp.dtd"):
+        ensure_dtd(cache, [*gen, "--top", "1", "--write-dtd"])
+    if author is None:
+        author = subprocess.run([*gen, "--top", "1"], check=True,
+                                stdout=subprocess.PIPE).stdout.decode("utf-8").strip()
+    return Corpus(f"{mb:g} MB (gen-dblp)", xml, twin, author, f"gen-dblp --mb {mb:g} --seed {SEED}")
+
+
+AUTHOR_LINE = re.compile(rb"<author[^>]*>([^<]*)</author>")
+RECORD_START = re.compile(rb"^<(article|inproceedings)[ >]")
+RECORD_END = re.compile(rb"</(article|inproceedings)>")
+
+
+def most_prolific(path):
+    """The author of the most article and inproceedings records of a file
+    written as the dump is (one element per line), decoded as the program
+    decodes it. One pass over the file: about a minute for the dump."""
+    note(f"finding the most prolific author of {path} (give --author to skip this)")
+    counts = collections.Counter()
+    counting = False
+    with open(path, "rb") as f:
+        for line in f:
+            if RECORD_START.match(line):
+                counting = True
+            if counting:
+                for m in AUTHOR_LINE.finditer(line):
+                    counts[m.group(1)] += 1
+            if RECORD_END.search(line):
+                counting = False
+    if not counts:
+        fail(f"{path} has no author in an article or inproceedings record")
+    name = counts.most_common(1)[0][0].decode("latin-1")
+    return html.unescape(html.unescape(name))
+
+
+def given_corpus(path, author):
+    path = path.resolve()
+    if not path.is_file():
+        fail(f"--xml {path}: no such file (a .gz dump must be unpacked first)")
+    with open(path, "rb") as f:
+        if f.read(2) == b"\x1f\x8b":
+            fail(f"--xml {path} is compressed: unpack it first (gzip -dk)")
+    if not (path.parent / "dblp.dtd").exists():
+        note(f"no dblp.dtd beside {path}: the xmllint row will fail "
+             f"(download it from https://dblp.org/xml/)")
+    return Corpus(path.name, path, None, author or most_prolific(path), "given with --xml")
 
 
 # ---------------------------------------------------------------------------
@@ -214,18 +245,35 @@ def build(src, build_dir):
     return build_dir / "cli" / "corvane"
 
 
-def ensure_gnu_time():
+def build_baseline(rev, tmp):
+    """Builds REV in a temporary git worktree, so the checkout others work
+    in is never touched; the worktree is removed once the build is done."""
+    src = tmp / "baseline-src"
+    git("worktree", "add", "--detach", "--quiet", str(src), rev)
+    try:
+        binary = build(src, tmp / "baseline-build")
+        kept = tmp / "baseline-corvane"
+        shutil.copy2(binary, kept)
+    finally:
+        git("worktree", "remove", "--force", str(src))
+        shutil.rmtree(tmp / "baseline-build", ignore_errors=True)
+    return kept
+
+
+def have_gnu_time():
     if os.access(GNU_TIME, os.X_OK):
-        return
+        return True
     # Python cannot measure a child's peak RSS itself: a child forked from
-    # this process inherits its high-water mark until exec, so the figure
+    # this process keeps its high-water mark through exec, so the figure
     # would include the Python interpreter. GNU time forks from a tiny process.
     if os.geteuid() == 0 and shutil.which("apt-get"):
         note("installing Debian package 'time' for peak RSS measurement")
-        subprocess.run(["apt-get", "install", "-y", "-qq", "time"], check=True,
-                       stdout=subprocess.DEVNULL)
-    if not os.access(GNU_TIME, os.X_OK):
-        fail(f"{GNU_TIME} is missing; install GNU time (Debian package 'time')")
+        subprocess.run(["apt-get", "install", "-y", "-qq", "time"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if os.access(GNU_TIME, os.X_OK):
+        return True
+    note(f"{GNU_TIME} (GNU time, Debian package 'time') is missing: no peak RSS column")
+    return False
 
 
 # ---------------------------------------------------------------------------
@@ -237,23 +285,35 @@ class Run:
         self.status, self.stdout, self.stderr, self.load = status, stdout, stderr, load
 
 
-def run_once(argv, scratch, capture=False):
-    stats = scratch / "time.txt"
-    load = load_average()
-    t0 = time.perf_counter()
-    p = subprocess.run([GNU_TIME, "-f", "%M %U %S", "-o", str(stats), *argv],
-                       stdout=subprocess.PIPE if capture else subprocess.DEVNULL,
-                       stderr=subprocess.PIPE)
-    wall = time.perf_counter() - t0
-    # A failing command gets a "Command exited with ..." line first.
-    rss_kb, user, system = stats.read_text().split("\n")[-2].split()
-    return Run(wall, int(rss_kb), float(user) + float(system), p.returncode,
-               p.stdout, p.stderr.decode("utf-8", "replace"), load)
+class Runner:
+    def __init__(self, scratch, gnu_time):
+        self.scratch, self.gnu_time = scratch, gnu_time
+
+    def once(self, argv, env=None, capture=False):
+        stats = self.scratch / "time.txt"
+        load = load_average()
+        prefix = [GNU_TIME, "-f", "%M %U %S", "-o", str(stats)] if self.gnu_time else []
+        full_env = dict(os.environ, **env) if env else None
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        t0 = time.perf_counter()
+        p = subprocess.run([*prefix, *argv], env=full_env,
+                           stdout=subprocess.PIPE if capture else subprocess.DEVNULL,
+                           stderr=subprocess.PIPE)
+        wall = time.perf_counter() - t0
+        if self.gnu_time:
+            # A failing command gets a "Command exited with ..." line first.
+            rss_kb, user, system = stats.read_text().split("\n")[-2].split()
+            rss, cpu = int(rss_kb), float(user) + float(system)
+        else:
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
+            rss = None
+            cpu = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
+        return Run(wall, rss, cpu, p.returncode, p.stdout, p.stderr.decode("utf-8", "replace"), load)
 
 
 class Timing:
-    def __init__(self, label, argv, nbytes, runs, failure=None):
-        self.label, self.argv, self.nbytes, self.runs = label, argv, nbytes, runs
+    def __init__(self, label, argv, env, nbytes, runs, failure=None):
+        self.label, self.argv, self.env, self.nbytes, self.runs = label, argv, env, nbytes, runs
         self.failure = failure
 
     @property
@@ -266,6 +326,8 @@ class Timing:
 
     @property
     def rss_mb(self):
+        if any(r.rss_kb is None for r in self.runs):
+            return None
         return max(r.rss_kb for r in self.runs) * 1024 / 1e6
 
     @property
@@ -273,23 +335,24 @@ class Timing:
         return min(r.cpu for r in self.runs)
 
 
-def time_command(label, argv, nbytes, runs, scratch, before=None, clean_stderr=False):
+def time_command(runner, label, argv, nbytes, runs, env=None, before=None, clean_stderr=False):
     """One warm-up, then RUNS timed runs. Each run must exit 0 (and, with
     CLEAN_STDERR, print nothing on standard error); otherwise the row is
     marked failed rather than quoted."""
-    note(f"timing {label}: {shlex.join(argv)}")
+    shown = " ".join(f"{k}={v}" for k, v in (env or {}).items())
+    note(f"timing {label}: {(shown + ' ') if shown else ''}{shlex.join(argv)}")
     done = []
     for i in range(runs + 1):
         if before:
             before()
-        r = run_once(argv, scratch)
+        r = runner.once(argv, env)
         if r.status != 0 or (clean_stderr and r.stderr):
             why = f"exit {r.status}" + (f": {r.stderr.strip().splitlines()[0]}" if r.stderr.strip() else "")
             note(f"{label} failed ({why})")
-            return Timing(label, argv, nbytes, done, failure=why)
+            return Timing(label, argv, env, nbytes, done, failure=why)
         if i > 0:
             done.append(r)
-    return Timing(label, argv, nbytes, done)
+    return Timing(label, argv, env, nbytes, done)
 
 
 def report_lines(output):
@@ -317,13 +380,175 @@ def check_same(what_a, out_a, what_b, out_b):
     fail("aborting: the answers differ, timing them would be meaningless")
 
 
-def checked_output(label, argv, scratch):
-    r = run_once(argv, scratch, capture=True)
+def checked_output(runner, label, argv, env=None):
+    r = runner.once(argv, env, capture=True)
     if r.status != 0:
         fail(f"{label} failed with exit {r.status}: {' '.join(argv)}\n{r.stderr}")
     if r.stderr:
         note(f"{label} wrote to standard error: {r.stderr.strip()}")
     return r.stdout
+
+
+# ---------------------------------------------------------------------------
+# Measuring one corpus
+
+class Measured:
+    def __init__(self, corpus, count_line, index_size, built_size, timings, rows):
+        self.corpus, self.count_line, self.index_size = corpus, count_line, index_size
+        self.built_size, self.timings, self.rows = built_size, timings, rows
+
+
+def measure(corpus, corvane, baseline, baseline_rev, runs, runner, tmp):
+    xml, twin, author = corpus.xml, corpus.twin, corpus.author
+    xml_size = xml.stat().st_size
+    index = tmp / "index"
+    base_index = tmp / "baseline-index"
+    build_out = tmp / "index-timed"
+
+    # Correctness first: the index written here is also the one the index
+    # query and cat of the index read.
+    note(f"{corpus.label}: checking answers for {author!r}")
+    query = [str(corvane), "-name", author, str(xml)]
+    bib_out = checked_output(runner, "bibliography query", query)
+    checked_output(runner, "index build", [str(corvane), "-out", str(index), str(xml)])
+    idx_out = checked_output(runner, "index query", [str(corvane), "-name", author, "-in", str(index)])
+    count_line = check_same("bibliography query", bib_out, "index query", idx_out)
+    out = checked_output(runner, "bibliography query, one thread", query, ONE_THREAD)
+    check_same("bibliography query", bib_out, "bibliography query, one thread", out)
+    if twin:
+        out = checked_output(runner, "bibliography query, UTF-8 declared",
+                             [str(corvane), "-name", author, str(twin)])
+        check_same("bibliography query", bib_out, "bibliography query, UTF-8 declared", out)
+    index_size = index.stat().st_size
+    if baseline:
+        out = checked_output(runner, "baseline bibliography query", [str(baseline), "-name", author, str(xml)])
+        check_same("bibliography query", bib_out, f"baseline {baseline_rev}", out)
+        checked_output(runner, "baseline index build", [str(baseline), "-out", str(base_index), str(xml)])
+        out = checked_output(runner, "baseline index query",
+                             [str(baseline), "-name", author, "-in", str(base_index)])
+        check_same("index query", idx_out, f"baseline {baseline_rev} index query", out)
+
+    def fresh_build_target():
+        # Truncating the previous run's file would be timed too; removing it is not.
+        build_out.unlink(missing_ok=True)
+
+    n = runs
+    t = {}
+    t["cat_xml"] = time_command(runner, "cat XML (I/O floor)", ["cat", str(xml)], xml_size, n)
+    t["wc_xml"] = time_command(runner, "wc -l XML (line count)", ["wc", "-l", str(xml)], xml_size, n)
+    if shutil.which("xmllint"):
+        t["xmllint"] = time_command(
+            runner, "xmllint --stream XML (tokenizer)",
+            ["xmllint", "--stream", "--noout", "--nonet", "--loaddtd", str(xml)],
+            xml_size, n, clean_stderr=True)
+    else:
+        note("xmllint not found (Debian libxml2-utils); its row is skipped")
+    t["query"] = time_command(runner, "bibliography query", query, xml_size, n)
+    t["query_one"] = time_command(runner, "bibliography query, CORVANE_THREADS=1", query, xml_size, n,
+                                  env=ONE_THREAD)
+    if twin:
+        t["query_utf8"] = time_command(runner, "bibliography query, UTF-8 declared",
+                                       [str(corvane), "-name", author, str(twin)],
+                                       twin.stat().st_size, n)
+    t["build"] = time_command(runner, "index build", [str(corvane), "-out", str(build_out), str(xml)],
+                              xml_size, n, before=fresh_build_target)
+    built_size = build_out.stat().st_size if build_out.exists() else None
+    build_out.unlink(missing_ok=True)
+    t["cat_idx"] = time_command(runner, "cat IDX (I/O floor)", ["cat", str(index)], index_size, n)
+    t["idx_query"] = time_command(runner, "index query", [str(corvane), "-name", author, "-in", str(index)],
+                                  index_size, n)
+    if baseline:
+        t["b_query"] = time_command(runner, f"bibliography query @{baseline_rev}",
+                                    [str(baseline), "-name", author, str(xml)], xml_size, n)
+        t["b_build"] = time_command(runner, f"index build @{baseline_rev}",
+                                    [str(baseline), "-out", str(build_out), str(xml)],
+                                    xml_size, n, before=fresh_build_target)
+        build_out.unlink(missing_ok=True)
+        t["b_idx_query"] = time_command(runner, f"index query @{baseline_rev}",
+                                        [str(baseline), "-name", author, "-in", str(base_index)],
+                                        base_index.stat().st_size, n)
+        base_index.unlink(missing_ok=True)
+    index.unlink(missing_ok=True)
+
+    for key in ("query", "build", "idx_query", "cat_xml", "cat_idx"):
+        if t[key].failure:
+            fail(f"{t[key].label} failed ({t[key].failure}); no report")
+    rows = ratio_rows(t, index_size, baseline_rev)
+    return Measured(corpus, count_line, index_size, built_size, t, rows)
+
+
+def ratio_rows(t, index_size, baseline_rev):
+    """(description, value from best times, value from medians or None,
+    target text or '', met or None)."""
+    q, b, iq = t["query"], t["build"], t["idx_query"]
+
+    def both(f):
+        return f(lambda x: x.best), f(lambda x: x.median)
+
+    rows = []
+    mbps = both(lambda w: q.nbytes / 1e6 / w(q))
+    rows.append(("bibliography query MB/s", *mbps, f">= {TARGET_QUERY_MBPS:g}",
+                 mbps[0] >= TARGET_QUERY_MBPS))
+    if q.rss_mb is not None:
+        rows.append(("bibliography query peak RSS MB", q.rss_mb, None, f"< {TARGET_QUERY_RSS_MB:g}",
+                     q.rss_mb < TARGET_QUERY_RSS_MB))
+    rows.append(("bibliography query vs cat (cat time / corvane time)",
+                 *both(lambda w: w(t["cat_xml"]) / w(q)), "", None))
+    if not t["wc_xml"].failure:
+        rows.append(("bibliography query vs wc -l (wc time / corvane time)",
+                     *both(lambda w: w(t["wc_xml"]) / w(q)), "", None))
+    xl = t.get("xmllint")
+    if xl and not xl.failure:
+        rows.append(("bibliography query vs xmllint (xmllint time / corvane time)",
+                     *both(lambda w: w(xl) / w(q)), "", None))
+    else:
+        rows.append(("bibliography query vs xmllint: xmllint " +
+                     ("failed" if xl else "missing"), None, None, "", None))
+    one = t["query_one"]
+    if not one.failure:
+        rows.append(("CORVANE_THREADS=1 query time / query time",
+                     *both(lambda w: w(one) / w(q)), "", None))
+    utf8 = t.get("query_utf8")
+    if utf8 and not utf8.failure:
+        rows.append(("ISO-8859-1 query time / UTF-8 query time (cost of decoding)",
+                     *both(lambda w: w(q) / w(utf8)), "", None))
+    v = both(lambda w: w(b) / w(q))
+    rows.append(("index build time / bibliography query time", *v,
+                 f"<= {TARGET_BUILD_VS_QUERY:g}", v[0] <= TARGET_BUILD_VS_QUERY))
+    if b.rss_mb is not None:
+        v = b.rss_mb * 1e6 / index_size
+        rows.append(("index build peak RSS / index size", v, None,
+                     f"<= {TARGET_BUILD_RSS_VS_INDEX:g}", v <= TARGET_BUILD_RSS_VS_INDEX))
+    v = both(lambda w: w(iq) / w(t["cat_idx"]))
+    rows.append(("index query time / cat of index time", *v,
+                 f"<= {TARGET_INDEX_QUERY_VS_CAT:g}", v[0] <= TARGET_INDEX_QUERY_VS_CAT))
+    if iq.rss_mb is not None:
+        v = iq.rss_mb * 1e6 / index_size
+        rows.append(("index query peak RSS / index size", v, None,
+                     f"<= {TARGET_INDEX_QUERY_RSS_VS_INDEX:g}", v <= TARGET_INDEX_QUERY_RSS_VS_INDEX))
+    if baseline_rev:
+        for key, what, cur in (("b_query", "bibliography query", q), ("b_build", "index build", b),
+                               ("b_idx_query", "index query", iq)):
+            if not t[key].failure:
+                rows.append((f"{what} vs {baseline_rev} ({baseline_rev} time / corvane time)",
+                             *both(lambda w: w(t[key]) / w(cur)), "", None))
+    return rows
+
+
+def count_instructions(icount, corvane, corpus, tmp):
+    """Instructions the one-thread bibliography query executes, per byte of
+    the file: repeatable where wall times are not."""
+    argv = [str(icount), str(corvane), "-name", corpus.author, str(corpus.xml)]
+    note(f"counting instructions: CORVANE_THREADS=1 {shlex.join(argv)}")
+    t0 = time.perf_counter()
+    with open(tmp / "icount.out", "wb") as out:
+        p = subprocess.run(argv, env=dict(os.environ, **ONE_THREAD), stdout=out,
+                           stderr=subprocess.PIPE)
+    err = p.stderr.decode("utf-8", "replace")
+    m = re.search(r"icount: (\d+) instructions \(([^)]*)\)", err)
+    if p.returncode != 0 or not m:
+        fail(f"the instruction count failed (exit {p.returncode}): {err.strip()}")
+    return int(m.group(1)), m.group(2), time.perf_counter() - t0
 
 
 # ---------------------------------------------------------------------------
@@ -347,9 +572,10 @@ def timing_table(timings):
                          + f"  ({t.failure})")
             continue
         loads = [r.load for r in t.runs]
+        rss = "n/a" if t.rss_mb is None else f"{t.rss_mb:.1f}"
         lines.append(fmt_row([
             t.label, f"{t.best:.3f}", f"{t.median:.3f}", f"{t.nbytes / 1e6 / t.best:.1f}",
-            f"{t.rss_mb:.1f}", f"{t.cpu:.2f}", f"{min(loads):.2f}-{max(loads):.2f}"], widths))
+            rss, f"{t.cpu:.2f}", f"{min(loads):.2f}-{max(loads):.2f}"], widths))
     return lines
 
 
@@ -360,8 +586,6 @@ def ratio_text(v):
 
 
 def ratio_table(rows):
-    """ROWS: (description, value from best times, value from medians or None,
-    target text or '', met or None)."""
     widths = [(max(len(r[0]) for r in rows), "<"), (7, ">"), (8, ">"), (8, ">"), (4, "<")]
     lines = [fmt_row(["ratio", "best", "median", "target", "met"], widths)]
     for desc, best, median, target, met in rows:
@@ -386,17 +610,58 @@ def machine_summary():
             f"Linux {platform.release()}")
 
 
+def corpus_section(m):
+    c = m.corpus
+    size = c.xml.stat().st_size
+    lines = [
+        f"== corpus {c.label}: {c.xml}, {size:,} bytes ({c.origin})",
+        f"author:  {c.author}  ->  {m.count_line}",
+        f"index:   {m.index_size:,} bytes" + (
+            "" if m.built_size in (None, m.index_size) else
+            f" (WARNING: a timed build wrote {m.built_size:,} bytes)"),
+        "",
+        *timing_table(list(m.timings.values())),
+        "",
+        *ratio_table(m.rows),
+    ]
+    met = [r[4] for r in m.rows if r[4] is not None]
+    lines.append(f"targets met: {sum(met)} of {len(met)}")
+    return lines
+
+
+def command_lines(measured, shown):
+    """The commands of the first corpus, with the paths and the author
+    replaced by the words in SHOWN, so the lines stay short."""
+    shown = dict(shown)
+    for m in measured:
+        shown.update({str(m.corpus.xml): "XML", m.corpus.author: "A"})
+        if m.corpus.twin:
+            shown[str(m.corpus.twin)] = "XML-UTF8"
+    timings = list(measured[0].timings.values())
+    width = max(len(t.label) for t in timings)
+    lines = []
+    for t in timings:
+        words = [shown.get(a, a) for a in t.argv]
+        env = "".join(f"{k}={v} " for k, v in (t.env or {}).items())
+        lines.append(f"  {t.label:<{width}}  {env}{' '.join(words)}")
+    return lines
+
+
 # ---------------------------------------------------------------------------
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
                                  formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--mb", type=float, default=1000,
-                    help="corpus size in MB (10^6 bytes) for gen-dblp --mb (default 1000)")
+    ap.add_argument("--mb", type=float, action="append",
+                    help="corpus size in MB (10^6 bytes); give it again for more corpora "
+                         "(default 200 and 1000)")
+    ap.add_argument("--xml", type=Path,
+                    help="measure this bibliography (such as the real, unpacked dblp.xml) "
+                         "instead of generated corpora")
     ap.add_argument("--runs", type=int, default=3, help="timed runs per command after one warm-up "
                                                          "(default 3)")
     ap.add_argument("--cache", type=Path, default=Path("/var/cache/corvane-bench"),
-                    help="where the corpus and its DTD are kept between runs "
+                    help="where the corpora and their DTD are kept between runs "
                          "(default /var/cache/corvane-bench)")
     ap.add_argument("--binary", type=Path, help="time this corvane binary instead of building one")
     ap.add_argument("--build-dir", type=Path,
@@ -405,33 +670,44 @@ def main():
     ap.add_argument("--baseline", metavar="REV",
                     help="also time corvane built from git revision REV (in a temporary "
                          "worktree) as a peer")
+    ap.add_argument("--icount", type=Path, metavar="PATH",
+                    help="an instruction counter (PATH PROGRAM ARGS prints 'icount: N "
+                         "instructions' on standard error): also report instructions per input "
+                         "byte of the one-thread bibliography query on the smallest corpus")
+    ap.add_argument("--gen-dblp", type=Path, metavar="PATH",
+                    help="cross-check: use corpora of the older generator gen-dblp at PATH "
+                         "instead of bench/gen_corpus.py")
     ap.add_argument("--save", action="store_true",
                     help="write the report to bench/results/<date>-<host>.txt")
     a = ap.parse_args()
     if a.runs < 1:
         ap.error("--runs must be 1 or more")
-    if a.mb <= 0:
+    sizes = [int(mb) if mb == int(mb) else mb for mb in (a.mb or DEFAULT_SIZES)]
+    if any(mb <= 0 for mb in sizes):
         ap.error("--mb must be positive")
-    if a.mb == int(a.mb):
-        a.mb = int(a.mb)
+    if a.xml and a.mb:
+        ap.error("give --xml or --mb, not both")
+    cache = a.cache.resolve()
+    if REPO in cache.parents or cache == REPO:
+        ap.error(f"--cache {cache} is inside the repository")
 
-    ensure_gnu_time()
-    a.cache.mkdir(parents=True, exist_ok=True)
+    gnu_time = have_gnu_time()
+    cache.mkdir(parents=True, exist_ok=True)
     started = datetime.datetime.now(datetime.timezone.utc)
     t_start = time.perf_counter()
 
-    xml = ensure_corpus(a.cache, a.mb)
-    xml_size = xml.stat().st_size
-    latin1 = ensure_latin1_twin(xml)
-    author = a.author or top_author_and_dtd(a.cache, a.mb)
-    if a.author:
-        top_author_and_dtd(a.cache, a.mb)  # for the DTD
+    if a.xml:
+        corpora = [given_corpus(a.xml, a.author)]
+    elif a.gen_dblp:
+        corpora = [gen_dblp_corpus(cache, mb, a.gen_dblp.resolve(), a.author) for mb in sizes]
+    else:
+        corpora = [our_corpus(cache, mb, a.author) for mb in sizes]
 
     if a.binary:
         corvane = a.binary.resolve()
         source = "given binary"
     else:
-        build_dir = (a.build_dir or a.cache / "build").resolve()
+        build_dir = (a.build_dir or cache / "build").resolve()
         if REPO in build_dir.parents or build_dir == REPO:
             fail(f"--build-dir {build_dir} is inside the repository")
         corvane = build(REPO, build_dir)
@@ -439,158 +715,45 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="corvane-bench-") as tmp_name:
         tmp = Path(tmp_name)
-        index = tmp / "index"
-        baseline = None
-        if a.baseline:
-            baseline = build_baseline(a.baseline, tmp)
-
-        # Correctness first: the index written here is also the one the
-        # index query and cat of the index read.
-        note(f"checking answers for {author!r}")
-        bib_out = checked_output("bibliography query", [str(corvane), "-name", author, str(xml)], tmp)
-        checked_output("index build", [str(corvane), "-out", str(index), str(xml)], tmp)
-        idx_out = checked_output("index query", [str(corvane), "-name", author, "-in", str(index)], tmp)
-        count_line = check_same("bibliography query", bib_out, "index query", idx_out)
-        latin1_out = checked_output("bibliography query, ISO-8859-1 declared",
-                                    [str(corvane), "-name", author, str(latin1)], tmp)
-        check_same("bibliography query", bib_out, "bibliography query, ISO-8859-1 declared", latin1_out)
-        index_size = index.stat().st_size
-        base_index = tmp / "baseline-index"
-        if baseline:
-            out = checked_output("baseline bibliography query",
-                                 [str(baseline), "-name", author, str(xml)], tmp)
-            check_same("bibliography query", bib_out, f"baseline {a.baseline}", out)
-            checked_output("baseline index build", [str(baseline), "-out", str(base_index), str(xml)], tmp)
-            out = checked_output("baseline index query",
-                                 [str(baseline), "-name", author, "-in", str(base_index)], tmp)
-            check_same("index query", idx_out, f"baseline {a.baseline} index query", out)
-
-        build_out = tmp / "index-timed"
-
-        def fresh_build_target():
-            # Truncating the previous run's file would be timed too; removing it is not.
-            build_out.unlink(missing_ok=True)
-
+        runner = Runner(tmp, gnu_time)
+        baseline = build_baseline(a.baseline, tmp) if a.baseline else None
         load_at_start = load_average()
-        n = a.runs
-        timings = {}
-        timings["cat_xml"] = time_command("cat XML (I/O floor)", ["cat", str(xml)], xml_size, n, tmp)
-        if shutil.which("xmllint"):
-            timings["xmllint"] = time_command(
-                "xmllint --stream XML (tokenizer)",
-                ["xmllint", "--stream", "--noout", "--nonet", "--loaddtd", str(xml)],
-                xml_size, n, tmp, clean_stderr=True)
-        else:
-            note("xmllint not found (Debian libxml2-utils); its row is skipped")
-        timings["query"] = time_command("bibliography query", [str(corvane), "-name", author, str(xml)],
-                                        xml_size, n, tmp)
-        timings["query_latin1"] = time_command("bibliography query, ISO-8859-1",
-                                               [str(corvane), "-name", author, str(latin1)],
-                                               latin1.stat().st_size, n, tmp)
-        timings["build"] = time_command("index build",
-                                        [str(corvane), "-out", str(build_out), str(xml)],
-                                        xml_size, n, tmp, before=fresh_build_target)
-        built_size = build_out.stat().st_size if build_out.exists() else None
-        build_out.unlink(missing_ok=True)
-        timings["cat_idx"] = time_command("cat IDX (I/O floor)", ["cat", str(index)], index_size, n, tmp)
-        timings["idx_query"] = time_command("index query",
-                                            [str(corvane), "-name", author, "-in", str(index)],
-                                            index_size, n, tmp)
+        measured = [measure(c, corvane, baseline, a.baseline, a.runs, runner, tmp) for c in corpora]
+        counted = None
+        if a.icount:
+            smallest = min(corpora, key=lambda c: c.xml.stat().st_size)
+            counted = (smallest, *count_instructions(a.icount.resolve(), corvane, smallest, tmp))
+        shown = {str(corvane): "corvane", str(tmp / "index"): "IDX", str(tmp / "index-timed"): "IDX",
+                 str(tmp / "baseline-index"): "IDX"}
         if baseline:
-            timings["b_query"] = time_command(f"bibliography query @{a.baseline}",
-                                              [str(baseline), "-name", author, str(xml)],
-                                              xml_size, n, tmp)
-            timings["b_build"] = time_command(f"index build @{a.baseline}",
-                                              [str(baseline), "-out", str(build_out), str(xml)],
-                                              xml_size, n, tmp, before=fresh_build_target)
-            build_out.unlink(missing_ok=True)
-            timings["b_idx_query"] = time_command(
-                f"index query @{a.baseline}", [str(baseline), "-name", author, "-in", str(base_index)],
-                base_index.stat().st_size, n, tmp)
-
-    for key in ("query", "build", "idx_query", "cat_xml", "cat_idx"):
-        if timings[key].failure:
-            fail(f"{timings[key].label} failed ({timings[key].failure}); no report")
-
-    t = timings
-    q, b, iq = t["query"], t["build"], t["idx_query"]
-
-    def both(f):
-        return f(lambda x: x.best), f(lambda x: x.median)
-
-    rows = []
-    mbps = both(lambda w: q.nbytes / 1e6 / w(q))
-    rows.append(("bibliography query MB/s", *mbps, f">= {TARGET_QUERY_MBPS:g}",
-                 mbps[0] >= TARGET_QUERY_MBPS))
-    rows.append(("bibliography query peak RSS MB", q.rss_mb, None, f"< {TARGET_QUERY_RSS_MB:g}",
-                 q.rss_mb < TARGET_QUERY_RSS_MB))
-    rows.append(("bibliography query vs cat (cat time / corvane time)",
-                 *both(lambda w: w(t["cat_xml"]) / w(q)), "", None))
-    xl = t.get("xmllint")
-    if xl and not xl.failure:
-        rows.append(("bibliography query vs xmllint (xmllint time / corvane time)",
-                     *both(lambda w: w(xl) / w(q)), "", None))
-    else:
-        rows.append(("bibliography query vs xmllint: xmllint " +
-                     ("failed" if xl else "missing"), None, None, "", None))
-    ql = t["query_latin1"]
-    if not ql.failure:
-        rows.append(("ISO-8859-1 query time / UTF-8 query time (cost of decoding)",
-                     *both(lambda w: w(ql) / w(q)), "", None))
-    v = both(lambda w: w(b) / w(q))
-    rows.append(("index build time / bibliography query time", *v,
-                 f"<= {TARGET_BUILD_VS_QUERY:g}", v[0] <= TARGET_BUILD_VS_QUERY))
-    v = b.rss_mb * 1e6 / index_size
-    rows.append(("index build peak RSS / index size", v, None,
-                 f"<= {TARGET_BUILD_RSS_VS_INDEX:g}", v <= TARGET_BUILD_RSS_VS_INDEX))
-    v = both(lambda w: w(iq) / w(t["cat_idx"]))
-    rows.append(("index query time / cat of index time", *v,
-                 f"<= {TARGET_INDEX_QUERY_VS_CAT:g}", v[0] <= TARGET_INDEX_QUERY_VS_CAT))
-    v = iq.rss_mb * 1e6 / index_size
-    rows.append(("index query peak RSS / index size", v, None,
-                 f"<= {TARGET_INDEX_QUERY_RSS_VS_INDEX:g}", v <= TARGET_INDEX_QUERY_RSS_VS_INDEX))
-    if baseline:
-        for key, what in (("b_query", "bibliography query"), ("b_build", "index build"),
-                          ("b_idx_query", "index query")):
-            cur = {"b_query": q, "b_build": b, "b_idx_query": iq}[key]
-            if not t[key].failure:
-                rows.append((f"{what} vs {a.baseline} ({a.baseline} time / corvane time)",
-                             *both(lambda w: w(t[key]) / w(cur)), "", None))
-    met = [r[4] for r in rows if r[4] is not None]
+            shown[str(baseline)] = f"corvane@{a.baseline}"
 
     host = socket.gethostname()
-    # Commands are listed with placeholders, so the lines stay short.
-    shown = {str(xml): "XML", str(latin1): "XML-LATIN1", str(index): "IDX", str(build_out): "IDX", author: "A",
-             str(corvane): "corvane"}
-    if baseline:
-        shown.update({str(baseline): f"corvane@{a.baseline}", str(base_index): "IDX"})
     out = [
         f"corvane benchmark, {started:%Y-%m-%d %H:%M} UTC, host {host}",
         f"machine: {machine_summary()}",
         f"corvane: {corvane} ({source})",
-        f"corpus:  {xml}, {xml_size:,} bytes "
-        f"(gen-dblp --mb {a.mb:g} --seed {SEED} --utf8)",
-        f"author:  {author}  ->  {count_line}",
-        f"index:   {index_size:,} bytes" + (
-            "" if built_size in (None, index_size) else
-            f" (WARNING: a timed build wrote {built_size:,} bytes)"),
-        f"method:  1 warm-up + {n} timed runs each, files in the page cache; wall time;",
+        f"method:  1 warm-up + {a.runs} timed runs each, files in the page cache; wall time;",
         "         peak RSS (highest over runs) and CPU s (user+sys, lowest over runs) from GNU time;",
         "         MB = 10^6 bytes; load = 1-min load average before each timed run "
         f"({load_at_start:.2f} at start)",
-        "",
-        *timing_table(list(t.values())),
-        "",
-        *ratio_table(rows),
+    ]
+    for m in measured:
+        out += ["", *corpus_section(m)]
+    if counted:
+        corpus, count, arch, seconds = counted
+        size = corpus.xml.stat().st_size
+        out += ["", f"instructions ({a.icount.name}, {arch}, {seconds:.0f} s under emulation):",
+                f"  CORVANE_THREADS=1 corvane -name A XML on the {corpus.label} corpus: "
+                f"{count:,} instructions, {count / size:.2f} per input byte"]
+    out += [
         "",
         "best, median: from the best and the median wall times; RSS ratios use the highest peak;",
         "targets are judged on the best times.",
-        f"targets met: {sum(met)} of {len(met)}",
         "",
-        "commands (XML = corpus, XML-LATIN1 = the same declared ISO-8859-1, IDX = index file,",
-        "          A = author; standard output to /dev/null):",
-        *(f"  {x.label:<{max(len(y.label) for y in t.values())}}  "
-          f"{' '.join(shown.get(arg, arg) for arg in x.argv)}" for x in t.values()),
+        "commands (XML = corpus, declared ISO-8859-1; XML-UTF8 = the same declared UTF-8;",
+        "          IDX = index file; A = author; standard output to /dev/null):",
+        *command_lines(measured, shown),
         f"total time of this run: {time.perf_counter() - t_start:.0f} s",
     ]
     report = "\n".join(out) + "\n"
@@ -607,21 +770,6 @@ def main():
         dest.write_text(report)
         note(f"saved {dest}")
     return 0
-
-
-def build_baseline(rev, tmp):
-    """Builds REV in a temporary git worktree, so the checkout others work
-    in is never touched; the worktree is removed once the build is done."""
-    src = tmp / "baseline-src"
-    git("worktree", "add", "--detach", "--quiet", str(src), rev)
-    try:
-        binary = build(src, tmp / "baseline-build")
-        kept = tmp / "baseline-corvane"
-        shutil.copy2(binary, kept)
-    finally:
-        git("worktree", "remove", "--force", str(src))
-        shutil.rmtree(tmp / "baseline-build", ignore_errors=True)
-    return kept
 
 
 if __name__ == "__main__":
