@@ -1,31 +1,35 @@
 #!/usr/bin/env bash
-# Installs what building and testing corvane needs, from Debian's packages
-# and (for the table check) the npm registry. Safe to run again: it installs
-# only what is missing. Needs root for apt-get.
+# Installs Debian packages that building and testing corvane use, those of
+# them not installed yet, with apt-get.
+#
+#   bash scripts/install-deps.sh            everything the tests can use
+#   bash scripts/install-deps.sh PKG...     these packages only
+#
+# It changes nothing where it cannot: without root or without apt-get it
+# names the missing packages and exits with status 1. scripts/quickstart.sh
+# and scripts/test.sh call it only for what they find missing.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++        # the build
-  googletest                   # GoogleTest sources, built along with the tests
-  g++-multilib                 # the i386 build (-m32)
-  qemu-user                    # runs the i386 tests where the kernel cannot
-  python3                      # the command-line case runner
-  nodejs npm                   # regenerating and checking the generated tables
-)
+if (($# == 0)); then
+  set -- cmake ninja-build g++ python3 \
+    googletest \
+    g++-multilib qemu-user \
+    clang libc++-dev libc++abi-dev libclang-rt-dev clang-format \
+    man-db groff-base \
+    nodejs npm
+fi
 
 missing=()
-for p in "${packages[@]}"; do
+for p in "$@"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# Node.js may come from elsewhere than Debian; a working node and npm will do.
-if command -v node >/dev/null && command -v npm >/dev/null; then
-  missing=("${missing[@]/nodejs/}"); missing=("${missing[@]/npm/}")
-fi
-read -r -a missing <<<"${missing[*]}"
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [[ $(id -u) -ne 0 ]] || ! command -v apt-get >/dev/null; then
+  echo "missing: ${missing[*]} (Debian package names); install them, or run this as root on Debian" >&2
+  exit 1
 fi
+echo "installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
