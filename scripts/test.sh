@@ -48,6 +48,16 @@ build_tools() {
     python3 -c 'import sys; sys.exit(sys.version_info < (3, 11))'
 } >/dev/null 2>&1
 clangxx() { command -v clang++ || command -v clang++-14; } 2>/dev/null
+# Links and runs a fuzz target with libFuzzer and the address sanitizer.
+fuzzes() {
+  local dir; dir=$(mktemp -d)
+  printf '#include <cstddef>\n#include <cstdint>\n%s\n' \
+    'extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }' > "$dir/f.cpp"
+  "$1" -fsanitize=fuzzer,address "$dir/f.cpp" -o "$dir/f" >/dev/null 2>&1 && "$dir/f" -runs=1 >/dev/null 2>&1
+  local status=$?
+  rm -rf "$dir"
+  return $status
+}
 i386_runs() {
   compiles "${CXX:-c++}" -m32 && return 0
   # The kernel may not run i386 programs: then they run under qemu-i386.
@@ -64,8 +74,9 @@ i386_runs() {
 require() {
   local check=$1; shift
   $check && return 0
-  bash scripts/install-deps.sh "$@" >&2 || return 1
-  $check
+  bash scripts/install-deps.sh "$@" >&2 && $check && return 0
+  echo "--- needs: $check (Debian packages: $*)" >&2
+  return 1
 }
 
 # --- the configurations -------------------------------------------------------
@@ -139,7 +150,7 @@ config_tsan() {
 config_fuzz() {
   require build_tools cmake ninja-build g++ python3 || return 77
   local cxx; cxx=$(clangxx)
-  require "compiles ${cxx:-clang++} -fsanitize=fuzzer,address" clang libclang-rt-dev || return 77
+  require "fuzzes ${cxx:-clang++}" clang libclang-rt-dev || return 77
   cxx=$(clangxx)
   local dir=build-test/fuzz
   local targets=(fuzz_tokenizer fuzz_unescape fuzz_index_reader fuzz_decoders)
@@ -190,7 +201,7 @@ for name in "${want[@]}"; do
   took=$((SECONDS - start))
   case $status in
     0) outcome=passed ;;
-    77) outcome=skipped; echo "--- $name skipped: the tools it needs are missing (see above)"
+    77) outcome=skipped; echo "--- $name skipped: the tools it needs are missing"
         [[ $ci == 1 ]] && { outcome="skipped (a failure in CI)"; failed=1; } ;;
     *) outcome=FAILED; failed=1 ;;
   esac
