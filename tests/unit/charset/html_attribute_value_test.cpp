@@ -25,8 +25,8 @@ TEST(DecodeAttributeValue, DecodesReferencesAsInAttributes) {
       // Named references.
       {"&quot;&amp;&lt;&gt;&apos;&semi;&equals;", "\"&<>';="},
       {"&NotNestedLessLess;", "\u2AA1\u0338"},
-      {"&ampx;", "&ampx;"},  // no key "ampx;", and a letter follows the legacy "amp"
-      {"&amp &amp", "& &"},  // a legacy key may go without ';'
+      {"&ampx;", "&ampx;"},                    // no key "ampx;", and a letter follows the legacy "amp"
+      {"&amp &amp", "& &"},                    // a legacy key may go without ';'
       {"&ampx&amp=&amp1", "&ampx&amp=&amp1"},  // ...unless a letter, digit or '=' follows
       {"&notit;", "&notit;"},
       {"&not.", "\u00AC."},

@@ -42,8 +42,7 @@ TEST(ScanMetaCharset, WeighsTheAttributesOfEachMetaTag) {
       // The first of a repeated attribute counts.
       {"<meta charset=koi8-r charset=iso-8859-2>", "koi8-r"},
       {"<meta charset=koi8-r CHARSET=iso-8859-2>", "koi8-r"},
-      {"<meta http-equiv=content-type content='charset=koi8-r' content='charset=koi8-u'>",
-       "koi8-r"},
+      {"<meta http-equiv=content-type content='charset=koi8-r' content='charset=koi8-u'>", "koi8-r"},
       {"<meta http-equiv=content-type http-equiv=refresh content='charset=koi8-r'>", "koi8-r"},
       // A charset attribute overrides an earlier content one, naming an
       // encoding or not; a content attribute fills in only for none.
@@ -70,8 +69,7 @@ TEST(ScanMetaCharset, SeesOnlyTheTagsAnHtmlTokenizerSees) {
       {"<meta =charset=koi8-r>", nullptr},
       {"<meta http-equiv=content-type content=>charset=koi8-r", nullptr},
       {"<meta charset=\"&#x6B;oi8&#45;r\">", "koi8-r"},
-      {"<meta http-equiv=content-type content=\"text/html&semi; charset&equals;koi8-r\">",
-       "koi8-r"},
+      {"<meta http-equiv=content-type content=\"text/html&semi; charset&equals;koi8-r\">", "koi8-r"},
       {"<meta http-equiv=content-type content='charset=&quot;koi8-r&quot'>", "koi8-r"},
       {"<meta http-equiv=content-type content='charset=&quotkoi8-r&quot;'>", nullptr},
       // Cut off by the end.
@@ -99,8 +97,7 @@ TEST(ScanMetaCharset, SeesOnlyTheTagsAnHtmlTokenizerSees) {
       {"</ <meta charset=koi8-r>", nullptr},
       // Raw text.
       {"<title><meta charset=koi8-r></title><meta charset=iso-8859-2>", "iso-8859-2"},
-      {"<TITLE a=b></titlex><meta charset=koi8-r></title\n><meta charset=iso-8859-2>",
-       "iso-8859-2"},
+      {"<TITLE a=b></titlex><meta charset=koi8-r></title\n><meta charset=iso-8859-2>", "iso-8859-2"},
       {"<script><meta charset=koi8-r></script/><meta charset=iso-8859-2>", "iso-8859-2"},
       {"<style/><meta charset=koi8-r></STYLE x='>'><meta charset=iso-8859-2>", "iso-8859-2"},
       {"<textarea><meta charset=koi8-r></textarea", nullptr},

@@ -25,9 +25,11 @@ struct Decoded {
 // one marked last; stops at the first refusal, as the reader does.
 Decoded decodeInThree(EncodingId id, std::string_view bytes, std::size_t first, std::size_t second) {
   const auto decoder = makeDecoder(id);
-  const std::string_view blocks[] = {bytes.substr(0, first), bytes.substr(first, second - first), bytes.substr(second)};
+  const std::string_view blocks[] = {bytes.substr(0, first), bytes.substr(first, second - first),
+                                     bytes.substr(second)};
   Decoded result;
-  for (std::size_t i = 0; i < 3 && result.ok; ++i) result.ok = decoder->decode(blocks[i], i == 2, result.text);
+  for (std::size_t i = 0; i < 3 && result.ok; ++i)
+    result.ok = decoder->decode(blocks[i], i == 2, result.text);
   return result;
 }
 
@@ -83,10 +85,10 @@ TEST(MultiByteDecoder, HzGb2312) {
       {"~{VPND~}~{VP~}", "\u4E2D\u6587\u4E2D", true},
       {"~{V}~}", "\u94F8", true},  // "}" ends a mode only after "~"
       {"a~~b~\nc", "a~bc", true},
-      {"~{VP", "\u4E2D", true},          // ends in GB2312 mode, no pair cut
-      {"~{VP~~", "\u4E2D", false},      // no GB2312 row starts with "~"
+      {"~{VP", "\u4E2D", true},     // ends in GB2312 mode, no pair cut
+      {"~{VP~~", "\u4E2D", false},  // no GB2312 row starts with "~"
       {"~{VP~{VP~}", "\u4E2D", false},
-      {"a~}b", "a", false},              // leaves a mode it is not in
+      {"a~}b", "a", false},  // leaves a mode it is not in
       {"a~xb", "a", false},
       {"a\xD6\xD0", "a", false},
       {"~{VP\n~}", "\u4E2D", false},
@@ -105,7 +107,9 @@ TEST(MultiByteDecoder, Big5) {
       {"\x88\x62\x88\x64\x88\xA3\x88\xA5", "\u00CA\u0304\u00CA\u030C\u00EA\u0304\u00EA\u030C", true},
       {"\x81\xA1z", "\uFFFDz", true},
       // Unmapped, with an ASCII trail, which is read again on its own.
-      {"a\x81\x40" "b", "a\uFFFD@b", true},
+      {"a\x81\x40"
+       "b",
+       "a\uFFFD@b", true},
       {"\x81\x53mith", "\uFFFDSmith", true},
       {"a\x80", "a", false},
       {"\xA4\xA4\xA4\x20", "\u4E2D", false},
@@ -165,7 +169,9 @@ TEST(MultiByteDecoder, ShiftJis) {
       {"\x80\xB1\xDF", "\u0080\uFF71\uFF9F", true},
       {"\xF0\x40\xF9\xFC", "\uE000\uE757", true},
       {"\x81\xAD\xFC\xFC", "\uFFFD\uFFFD", true},
-      {"a\x85\x40" "b", "a\uFFFD@b", true},  // unmapped; the ASCII trail is read again
+      {"a\x85\x40"
+       "b",
+       "a\uFFFD@b", true},  // unmapped; the ASCII trail is read again
       {"\x85\x53mith", "\uFFFDSmith", true},
       {"a\xA0", "a", false},
       {"a\xFD", "a", false},
@@ -180,7 +186,9 @@ TEST(MultiByteDecoder, EucKr) {
   const Case cases[] = {
       {"a\xC7\xD1z\x81\x41\xB0\xFE", "a\uD55Cz\uAC02\uAD06", true},
       {"\xC9\xA1z", "\uFFFDz", true},
-      {"a\x81\x5B" "b", "a\uFFFD[b", true},  // unmapped; the ASCII trail is read again
+      {"a\x81\x5B"
+       "b",
+       "a\uFFFD[b", true},  // unmapped; the ASCII trail is read again
       {"\xC9Smith", "\uFFFDSmith", true},
       {"a\x80", "a", false},
       {"a\xFF", "a", false},

@@ -104,8 +104,8 @@ TEST(IsPrintable, Latin1IsSpaceAndVisibleCharactersExceptSoftHyphen) {
 
 TEST(RangesContain, FindsMembersAndGapsAtEveryBoundary) {
   const CodePointRange ranges[] = {{2, 4}, {7, 7}, {10, 12}};
-  const bool want[] = {false, false, true, true, true, false, false,
-                       true,  false, false, true, true, true, false};
+  const bool want[] = {false, false, true,  true, true, false, false,
+                       true,  false, false, true, true, true,  false};
   for (char32_t c = 0; c < std::size(want); ++c) {
     EXPECT_EQ(rangesContain(ranges, c), want[c]) << "code point " << static_cast<std::uint32_t>(c);
   }

@@ -48,7 +48,10 @@ constexpr Case kCases[] = {
     {"overlong four-byte form", "\xf0\x8f\xbf\xbf", R"("\xf0\x8f\xbf\xbf")"},
     {"encoded surrogate", "\xed\xa0\x80", R"("\xed\xa0\x80")"},
     {"above U+10FFFF", "\xf4\x90\x80\x80", R"("\xf4\x90\x80\x80")"},
-    {"sequence cut short by a letter", "\xe2\x82" "A", R"("\xe2\x82A")"},
+    {"sequence cut short by a letter",
+     "\xe2\x82"
+     "A",
+     R"("\xe2\x82A")"},
     {"sequence cut short at the end", "\xf0\x9f\x98", R"("\xf0\x9f\x98")"},
     {"resync on a quote after a lead byte", "\xc3\"", R"("\xc3\"")"},
     {"resync on a valid sequence", "\xe2\xc3\xa9", "\"\\xe2\xc3\xa9\""},

@@ -25,7 +25,8 @@ Sets setsOf(const CoauthorIndex& index) {
   const IndexCoauthorLists lists = mapToSlice(index);
   lists.forEachEntryIn(0, lists.entryCount(), [&](std::string_view author, const auto& names) {
     auto& set = sets[std::string(author)];
-    for (std::string_view name : names) EXPECT_TRUE(set.insert(std::string(name)).second) << "repeated " << name;
+    for (std::string_view name : names)
+      EXPECT_TRUE(set.insert(std::string(name)).second) << "repeated " << name;
   });
   return sets;
 }
@@ -49,7 +50,8 @@ TEST(CoauthorIndex, PairsPositionsOfEachRecord) {
       {"three authors", {{"A", "B", "C"}}, {{"A", {"B", "C"}}, {"B", {"A", "C"}}, {"C", {"A", "B"}}}},
       {"a name twice is its own co-author", {{"A", "B", "A"}}, {{"A", {"A", "B"}}, {"B", {"A"}}}},
       {"a single author records nothing", {{"A"}, {}}, {}},
-      {"names differ by case and blanks", {{"A", "a", "A "}},
+      {"names differ by case and blanks",
+       {{"A", "a", "A "}},
        {{"A", {"a", "A "}}, {"a", {"A", "A "}}, {"A ", {"A", "a"}}}},
       {"the empty name is a name", {{"", "B"}}, {{"", {"B"}}, {"B", {""}}}},
   };

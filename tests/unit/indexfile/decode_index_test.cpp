@@ -41,11 +41,12 @@ std::vector<Case> acceptedStreams() {
       {"anything after the value message is never read",
        kExample + kExampleValue + msg("FF 84 01") + hexBytes("FF FF"), "", kExampleLists},
       {"bytes after the value inside its message are never checked",
-       kDefinitions + msg("FF 84 00 01 01 41 00 DE AD BE EF"), "", {{"A", {}}}},
+       kDefinitions + msg("FF 84 00 01 01 41 00 DE AD BE EF"),
+       "",
+       {{"A", {}}}},
       {"definitions swapped", kListDefinition + kMapDefinition + kExampleValue, "", kExampleLists},
       {"ids renumbered: list 70, map 71",
-       msg("FF 8D 04 01 02 FF 8E 00 01 0C 01 FF 8C 00 00") +
-           msg("FF 8B 02 01 02 FF 8C 00 01 0C 00 00") +
+       msg("FF 8D 04 01 02 FF 8E 00 01 0C 01 FF 8C 00 00") + msg("FF 8B 02 01 02 FF 8C 00 01 0C 00 00") +
            msg("FF 8E 00 02 01 41 01 01 42 01 42 01 01 41"),
        "", kExampleLists},
       {"id 64 can be defined",
@@ -60,11 +61,11 @@ std::vector<Case> acceptedStreams() {
            kExampleValue,
        "", kExampleLists},
       {"unused definitions of every kind, referring to undefined ids",
-       msg("FF 8B 01 01 02 FF 8C 00 01 FF C6 01 06 00 00") +               // array of 3 of 99
+       msg("FF 8B 01 01 02 FF 8C 00 01 FF C6 01 06 00 00") +  // array of 3 of 99
            msg("FF 8D 03 01 02 FF 8E 00 01 02 01 01 61 01 0C 00 02 FF C6 00 00 00") +  // structure
-           msg("FF 8F 05 01 02 FF 90 00 00 00") +                          // own encoding
-           msg("FF 91 06 01 02 FF 92 00 00 00") +                          // binary form
-           msg("FF 93 07 01 02 FF 94 00 00 00") +                          // text form
+           msg("FF 8F 05 01 02 FF 90 00 00 00") +                                      // own encoding
+           msg("FF 91 06 01 02 FF 92 00 00 00") +                                      // binary form
+           msg("FF 93 07 01 02 FF 94 00 00 00") +                                      // text form
            msg("FF 95 03 02 05") +  // five field entries, the body ends before any
            msg("FF 97 04") +        // a map descriptor cut off by the end of its body
            kExample,
@@ -74,11 +75,17 @@ std::vector<Case> acceptedStreams() {
            msg("FB 01 FF FF FF 7B 00 02 01 41 01 01 42 01 42 01 01 41"),
        "", kExampleLists},
       {"a later entry for the same author replaces the earlier",
-       kDefinitions + msg("FF 84 00 02 01 41 01 01 42 01 41 01 01 43"), "", {{"A", {"C"}}}},
+       kDefinitions + msg("FF 84 00 02 01 41 01 01 42 01 41 01 01 43"),
+       "",
+       {{"A", {"C"}}}},
       {"a name twice in one list stays twice",
-       kDefinitions + msg("FF 84 00 01 01 41 02 01 42 01 42"), "", {{"A", {"B", "B"}}}},
+       kDefinitions + msg("FF 84 00 01 01 41 02 01 42 01 42"),
+       "",
+       {{"A", {"B", "B"}}}},
       {"empty author, empty name, empty list",
-       kDefinitions + msg("FF 84 00 02 00 01 00 01 41 00"), "", {{"", {""}}, {"A", {}}}},
+       kDefinitions + msg("FF 84 00 02 00 01 00 01 41 00"),
+       "",
+       {{"", {""}}, {"A", {}}}},
   };
 }
 
@@ -143,7 +150,8 @@ std::vector<Case> refusedStreams() {
       {"a map key type id 2",
        msg("FF 83 04 01 02 FF 84 00 01 04 01 FF 82 00 00") + kListDefinition + kExampleValue,
        std::string(kMismatch) + "map from signed integer to list of texts"},
-      {"a list of signed integers", kMapDefinition + msg("FF 81 02 01 02 FF 82 00 01 04 00 00") + kExampleValue,
+      {"a list of signed integers",
+       kMapDefinition + msg("FF 81 02 01 02 FF 82 00 01 04 00 00") + kExampleValue,
        std::string(kMismatch) + "map from text to list of signed integers"},
       {"a predefined element type", msg("FF 83 04 01 02 FF 84 00 01 0C 01 0C 00 00") + kExampleValue,
        std::string(kMismatch) + "map from text to text"},
@@ -171,8 +179,8 @@ std::vector<Case> refusedStreams() {
        "text of 3 bytes runs past the end of its message: 1 byte left"},
       {"an entry count cut short", kDefinitions + msg("FF 84 00 FE 01"),
        "integer of 2 bytes runs past the end of its message: 1 byte left"},
-      {"an entry count of 1,000,000,000 in a tiny message", kDefinitions + msg("FF 84 00 FC 3B 9A CA 00"),
-       "EOF"},
+      {"an entry count of 1,000,000,000 in a tiny message",
+       kDefinitions + msg("FF 84 00 FC 3B 9A CA 00"), "EOF"},
       {"a list count of 67,108,865", kDefinitions + msg("FF 84 00 01 01 41 FC 04 00 00 01"),
        CORVANE_PROFILE_MACOS ? "list of 67108865 names is too big: at most 67108864 names are allowed"
                              : "list of 67108865 names runs past the end of its message"},

@@ -161,14 +161,13 @@ TEST(EncodeIndex, ValueSizeIsExactAndTheLimitIsCheckedBeforeAllocating) {
 }
 
 TEST(EncodeIndex, SmallValueSizesMatchTheBytesWritten) {
-  const CoauthorListVector lists = listsOf({{"A", {"B", std::string(300, 'c')}},
-                                            {std::string(128, 'a'), {}},
-                                            {"", {"", "B", "B"}}});
+  const CoauthorListVector lists =
+      listsOf({{"A", {"B", std::string(300, 'c')}}, {std::string(128, 'a'), {}}, {"", {"", "B", "B"}}});
   MemorySink sink;
   std::string error;
   ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
   const std::uint64_t body = valueLayout(lists).bodySize;
-  EXPECT_EQ(body, 450u);  // 4 + (2+1+2+303) + (130+1) + (1+1+1+2+2)
+  EXPECT_EQ(body, 450u);                          // 4 + (2+1+2+303) + (130+1) + (1+1+1+2+2)
   EXPECT_EQ(sink.bytes().size(), 29 + 3 + body);  // a three-byte length prefix
 }
 
@@ -207,11 +206,14 @@ CoauthorListVector variedLists() {
       {"Ana", {"Bo", "Cy", "Bo"}},
       {"", {""}},
       {"solo", {}},
-      {"Ren\xC3\xA9" "e", {std::string(300, 'x'), "Ana"}},
+      {"Ren\xC3\xA9"
+       "e",
+       {std::string(300, 'x'), "Ana"}},
   };
   for (std::size_t i = 0; i < 200; ++i) {
     CoauthorListEntry entry{"author " + std::to_string(i), {}};
-    for (std::size_t j = 0; j < i % 9; ++j) entry.names.push_back(std::string((i * 7 + j * 31) % 150, 'a' + j));
+    for (std::size_t j = 0; j < i % 9; ++j)
+      entry.names.push_back(std::string((i * 7 + j * 31) % 150, 'a' + j));
     entries.push_back(std::move(entry));
   }
   return CoauthorListVector(std::move(entries));
@@ -223,7 +225,8 @@ CoauthorListVector manyRuns() {
   std::vector<CoauthorListEntry> entries;
   for (std::size_t i = 0; i < 4615; ++i) {  // about 3.3 MB
     CoauthorListEntry entry{"author " + std::to_string(i), {}};
-    for (std::size_t j = 0; j < (i * 37) % 90; ++j) entry.names.push_back("co-author " + std::to_string(i + j));
+    for (std::size_t j = 0; j < (i * 37) % 90; ++j)
+      entry.names.push_back("co-author " + std::to_string(i + j));
     entries.push_back(std::move(entry));
   }
   return CoauthorListVector(std::move(entries));

@@ -95,7 +95,10 @@ TEST(Primitives, TextsAreLengthInBytesThenTheBytes) {
       {"one letter", "A", "01"},
       {"128 bytes", std::string(128, 'n'), "FF 80"},
       {"300 bytes", std::string(300, 'n'), "FE 01 2C"},
-      {"six letters, one of two bytes", "Ren\xC3\xA9" "e!", "07"},
+      {"six letters, one of two bytes",
+       "Ren\xC3\xA9"
+       "e!",
+       "07"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
