@@ -81,6 +81,10 @@ require() {
 
 # --- the configurations -------------------------------------------------------
 
+# Sanitizer builds: line tables are all their reports need, and much cheaper
+# to build than full debug information.
+checked_build=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
 configure_and_test() {
   local name=$1; shift
   cmake -S . -B "build-test/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release "${strict[@]}" "$@" >/dev/null &&
@@ -130,8 +134,7 @@ config_i386() {
 config_sanitize() {
   require build_tools cmake ninja-build g++ python3 googletest || return 77
   require "compiles ${CXX:-c++} -fsanitize=address,undefined" g++ || return 77
-  configure_and_test sanitize -DCORVANE_PROFILE=linux -DCORVANE_SANITIZE=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  configure_and_test sanitize -DCORVANE_PROFILE=linux -DCORVANE_SANITIZE=ON "${checked_build[@]}"
 }
 
 config_tsan() {
@@ -140,7 +143,7 @@ config_tsan() {
   # The threads of the index build: the parallel helpers, the background
   # pairing, the index writer, and the program itself in the cases.
   local dir=build-test/tsan
-  cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${strict[@]}" \
+  cmake -S . -B $dir -G Ninja "${checked_build[@]}" "${strict[@]}" \
     -DCORVANE_PROFILE=linux -DCORVANE_TSAN=ON >/dev/null &&
     cmake --build $dir -j "$jobs" --target parallel_tests coauthors_tests indexfile_tests corvane &&
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $dir --output-on-failure -j "$jobs" \
@@ -154,25 +157,34 @@ config_fuzz() {
   cxx=$(clangxx)
   local dir=build-test/fuzz
   local targets=(fuzz_tokenizer fuzz_unescape fuzz_index_reader fuzz_decoders)
-  CXX=$cxx CC=${cxx/++/} cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CXX=$cxx CC=${cxx/++/} cmake -S . -B $dir -G Ninja "${checked_build[@]}" \
     "${strict[@]}" -DCORVANE_FUZZ=ON -DCORVANE_SANITIZE=ON >/dev/null &&
     cmake --build $dir -j "$jobs" --target "${targets[@]}" || return 1
-  local target status=0
+  # One target per processor at a time. New inputs go to a scratch corpus
+  # beside the build, never into fuzz/corpus; a crash leaves its input in
+  # build-test/fuzz/artifacts.
+  mkdir -p "$dir/artifacts"
+  local target pids=() status=0
   for target in "${targets[@]}"; do
-    # New inputs go to a scratch corpus beside the build, never into fuzz/corpus;
-    # a crash leaves its input in build-test/fuzz/artifacts.
-    mkdir -p "$dir/corpus/$target" "$dir/artifacts"
+    mkdir -p "$dir/corpus/$target"
     local dict=()
     [[ $target == fuzz_tokenizer ]] && dict=(-dict=fuzz/xml.dict)
     echo "fuzzing $target for ${fuzz_seconds} s"
     "$dir/fuzz/$target" -max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 "${dict[@]}" \
       -artifact_prefix="$dir/artifacts/$target-" -print_final_stats=1 \
-      "$dir/corpus/$target" "fuzz/corpus/$target" >"$dir/$target.log" 2>&1 || {
-      status=1
+      "$dir/corpus/$target" "fuzz/corpus/$target" >"$dir/$target.log" 2>&1 &
+    pids+=($!)
+    if ((${#pids[@]} >= jobs)); then wait "${pids[0]}" || status=1; pids=("${pids[@]:1}"); fi
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+  for target in "${targets[@]}"; do
+    if grep -q "^Done" "$dir/$target.log"; then
+      echo "$target: $(grep -E '^Done' "$dir/$target.log")"
+    else
+      echo "$target failed:"
       tail -n 40 "$dir/$target.log"
-    }
-    grep -E "^stat::number_of_executed_units|^Done" "$dir/$target.log" | tr '\n' ' '
-    echo
+      status=1
+    fi
   done
   return $status
 }
