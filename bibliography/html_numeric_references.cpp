@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "bibliography/ascii.h"
+#include "text/ascii.h"
 
 namespace corvane {
 namespace {

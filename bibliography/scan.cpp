@@ -6,7 +6,7 @@
 #include "bibliography/entities.h"
 #include "bibliography/unescape.h"
 #include "cli/logger.h"
-#include "cli/message_format.h"
+#include "text/message_format.h"
 #include "io/file.h"
 
 namespace corvane {

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bibliography/ascii.h"
+#include "text/ascii.h"
 #include "bibliography/byte_class.h"
 #include "bibliography/byte_scan.h"
 #include "bibliography/line_count.h"
 #include "bibliography/xml_names.h"
-#include "cli/quote.h"
+#include "text/quote.h"
 #include "io/prefixed_source.h"
-#include "io/short_bytes.h"
-#include "io/utf8.h"
+#include "text/short_bytes.h"
+#include "text/utf8.h"
 
 // The few small steps every element takes; the compiler would rather call them.
 #define CORVANE_ALWAYS_INLINE [[gnu::always_inline]] inline

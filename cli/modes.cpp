@@ -7,7 +7,7 @@
 
 #include "bibliography/scan.h"
 #include "cli/logger.h"
-#include "cli/message_format.h"
+#include "text/message_format.h"
 #include "cli/report.h"
 #include "coauthors/background_pairing.h"
 #include "coauthors/coauthor_index.h"

@@ -7,7 +7,7 @@
 
 #include "bibliography/charset/encoding.h"
 #include "bibliography/charset/sniff_encoding.h"
-#include "io/utf8.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "bibliography/ascii.h"
+#include "text/ascii.h"
 
 namespace corvane {
 namespace {

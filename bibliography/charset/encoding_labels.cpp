@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "bibliography/ascii.h"
+#include "text/ascii.h"
 #include "bibliography/charset/encoding.h"
 
 namespace corvane {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "bibliography/ascii.h"
-#include "io/utf8.h"
+#include "text/ascii.h"
+#include "text/utf8.h"
 #include "bibliography/html_named_references.h"
 #include "bibliography/html_numeric_references.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "bibliography/ascii.h"
+#include "text/ascii.h"
 #include "bibliography/charset/html_attribute_value.h"
 
 namespace corvane {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "bibliography/ascii.h"
+#include "text/ascii.h"
 #include "bibliography/charset/html_start_tags.h"
 #include "bibliography/charset/sniff_encoding.h"
 

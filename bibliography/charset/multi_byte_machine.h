@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "bibliography/charset/decoder.h"
-#include "io/utf8.h"
+#include "text/utf8.h"
 
 namespace corvane::multibyte {
 

@@ -1,5 +1,5 @@
 #include "bibliography/charset/decoders.h"
-#include "io/utf8.h"
+#include "text/utf8.h"
 
 namespace corvane {
 namespace {

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "bibliography/charset/decoders.h"
-#include "io/utf8.h"
+#include "text/utf8.h"
 
 namespace corvane {
 namespace {

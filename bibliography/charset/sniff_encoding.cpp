@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bibliography/charset/content_type.h"
-#include "io/utf8.h"
+#include "text/utf8.h"
 
 namespace corvane {
 namespace {

@@ -1,7 +1,7 @@
 #include <optional>
 
 #include "bibliography/charset/decoders.h"
-#include "io/utf8.h"
+#include "text/utf8.h"
 
 namespace corvane {
 namespace {

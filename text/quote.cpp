@@ -1,10 +1,10 @@
-#include "cli/quote.h"
+#include "text/quote.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/printable.h"
-#include "io/utf8.h"
+#include "text/printable.h"
+#include "text/utf8.h"
 
 namespace corvane {
 namespace {

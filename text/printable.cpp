@@ -1,17 +1,17 @@
-#include "cli/printable.h"
+#include "text/printable.h"
 
 #include <array>
 #include <cstdint>
 
-#include "cli/code_point_ranges.h"
+#include "text/code_point_ranges.h"
 
 #if CORVANE_PROFILE_MACOS
-#include "cli/generated/printable_unicode_9.inc"
+#include "text/generated/printable_unicode_9.inc"
 namespace corvane {
 namespace printableTable = unicode9;
 }
 #else
-#include "cli/generated/printable_unicode_10.inc"
+#include "text/generated/printable_unicode_10.inc"
 namespace corvane {
 namespace printableTable = unicode10;
 }

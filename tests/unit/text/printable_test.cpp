@@ -1,12 +1,12 @@
-#include "cli/printable.h"
+#include "text/printable.h"
 
 #include <gtest/gtest.h>
 
 #include <span>
 
-#include "cli/code_point_ranges.h"
-#include "cli/generated/printable_unicode_10.inc"
-#include "cli/generated/printable_unicode_9.inc"
+#include "text/code_point_ranges.h"
+#include "text/generated/printable_unicode_10.inc"
+#include "text/generated/printable_unicode_9.inc"
 #include "generated/unicode_10_additions.inc"
 
 namespace corvane {

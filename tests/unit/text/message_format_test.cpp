@@ -1,4 +1,4 @@
-#include "cli/message_format.h"
+#include "text/message_format.h"
 
 #include <gtest/gtest.h>
 

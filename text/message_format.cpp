@@ -1,6 +1,6 @@
-#include "cli/message_format.h"
+#include "text/message_format.h"
 
-#include "cli/quote.h"
+#include "text/quote.h"
 
 namespace corvane {
 
