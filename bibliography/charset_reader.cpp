@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bibliography/charset/encoding.h"
-#include "bibliography/charset/sniff_encoding.h"
+#include "charset/encoding.h"
+#include "charset/sniff_encoding.h"
 #include "io/prefixed_source.h"
 
 namespace corvane {

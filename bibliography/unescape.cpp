@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "text/ascii.h"
-#include "bibliography/html_named_references.h"
-#include "bibliography/html_numeric_references.h"
+#include "html/named_references.h"
+#include "html/numeric_references.h"
 #include "text/utf8.h"
 
 namespace corvane {

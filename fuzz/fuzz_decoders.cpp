@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "bibliography/charset/encoding.h"
-#include "bibliography/charset/sniff_encoding.h"
+#include "charset/encoding.h"
+#include "charset/sniff_encoding.h"
 #include "text/utf8.h"
 
 namespace {

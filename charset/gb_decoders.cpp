@@ -1,6 +1,6 @@
-#include "bibliography/charset/multi_byte_decoders.h"
-#include "bibliography/charset/multi_byte_indexes.h"
-#include "bibliography/charset/multi_byte_machine.h"
+#include "charset/multi_byte_decoders.h"
+#include "charset/multi_byte_indexes.h"
+#include "charset/multi_byte_machine.h"
 
 namespace corvane::multibyte {
 namespace {

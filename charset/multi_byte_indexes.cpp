@@ -1,4 +1,4 @@
-#include "bibliography/charset/multi_byte_indexes.h"
+#include "charset/multi_byte_indexes.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,19 +7,19 @@ namespace corvane::multibyte {
 namespace {
 
 constexpr std::uint32_t kBig5[] = {
-#include "bibliography/charset/generated/index_big5.inc"
+#include "charset/generated/index_big5.inc"
 };
 constexpr std::uint16_t kEucKr[] = {
-#include "bibliography/charset/generated/index_euc_kr.inc"
+#include "charset/generated/index_euc_kr.inc"
 };
 constexpr std::uint16_t kGb18030[] = {
-#include "bibliography/charset/generated/index_gb18030.inc"
+#include "charset/generated/index_gb18030.inc"
 };
 constexpr std::uint16_t kJis0208[] = {
-#include "bibliography/charset/generated/index_jis0208.inc"
+#include "charset/generated/index_jis0208.inc"
 };
 constexpr std::uint16_t kJis0212[] = {
-#include "bibliography/charset/generated/index_jis0212.inc"
+#include "charset/generated/index_jis0212.inc"
 };
 
 struct RangeStart {
@@ -27,18 +27,18 @@ struct RangeStart {
   std::uint32_t codePoint;
 };
 constexpr RangeStart kGb18030Ranges[] = {
-#include "bibliography/charset/generated/index_gb18030_ranges.inc"
+#include "charset/generated/index_gb18030_ranges.inc"
 };
 
 // Each length is one past the largest pointer the decoders' byte ranges allow.
-static_assert(std::size(kBig5) == 19782, "regenerate bibliography/charset/generated/index_big5.inc");
-static_assert(std::size(kEucKr) == 23940, "regenerate bibliography/charset/generated/index_euc_kr.inc");
-static_assert(std::size(kGb18030) == 23940, "regenerate bibliography/charset/generated/index_gb18030.inc");
-static_assert(std::size(kJis0208) == 11280, "regenerate bibliography/charset/generated/index_jis0208.inc");
-static_assert(std::size(kJis0212) == 8836, "regenerate bibliography/charset/generated/index_jis0212.inc");
+static_assert(std::size(kBig5) == 19782, "regenerate charset/generated/index_big5.inc");
+static_assert(std::size(kEucKr) == 23940, "regenerate charset/generated/index_euc_kr.inc");
+static_assert(std::size(kGb18030) == 23940, "regenerate charset/generated/index_gb18030.inc");
+static_assert(std::size(kJis0208) == 11280, "regenerate charset/generated/index_jis0208.inc");
+static_assert(std::size(kJis0212) == 8836, "regenerate charset/generated/index_jis0212.inc");
 // The range lookup takes the last start at or below a pointer.
 static_assert(kGb18030Ranges[0].pointer == 0 && std::ranges::is_sorted(kGb18030Ranges, {}, &RangeStart::pointer),
-              "regenerate bibliography/charset/generated/index_gb18030_ranges.inc");
+              "regenerate charset/generated/index_gb18030_ranges.inc");
 
 }  // namespace
 

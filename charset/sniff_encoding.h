@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "bibliography/charset/encoding.h"
+#include "charset/encoding.h"
 
 namespace corvane {
 

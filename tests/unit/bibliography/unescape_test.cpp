@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "html/named_references.h"
+
 namespace corvane {
 namespace {
 
@@ -123,6 +125,17 @@ TEST(UnescapeHtml, DecodesIntoScratchReusingItsCapacity) {
   EXPECT_EQ(result, "José");
   EXPECT_EQ(result.data(), buffer);
   EXPECT_EQ(scratch.data(), buffer);
+}
+
+// Decoding in place is only sound if no reference grows; and every key must
+// be reachable through the name scan, not only through the lookup.
+TEST(NamedReferences, EveryKeyDecodesInPlaceToItsReplacement) {
+  for (const NamedReference& r : namedReferences()) {
+    SCOPED_TRACE(r.key);
+    const std::string reference = std::string("&").append(r.key);
+    EXPECT_LE(r.replacement.size(), reference.size());
+    EXPECT_EQ(unescapeHtml(reference), r.replacement);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "bibliography/charset/decoder.h"
+#include "charset/decoder.h"
 #include "text/utf8.h"
 
 namespace corvane::multibyte {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "bibliography/charset/decoder.h"
+#include "charset/decoder.h"
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "bibliography/charset/decoder.h"
+#include "charset/decoder.h"
 
 namespace corvane::multibyte {
 

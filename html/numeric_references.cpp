@@ -1,4 +1,4 @@
-#include "bibliography/html_numeric_references.h"
+#include "html/numeric_references.h"
 
 #include <algorithm>
 #include <array>

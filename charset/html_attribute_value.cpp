@@ -1,12 +1,12 @@
-#include "bibliography/charset/html_attribute_value.h"
+#include "charset/html_attribute_value.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "text/ascii.h"
 #include "text/utf8.h"
-#include "bibliography/html_named_references.h"
-#include "bibliography/html_numeric_references.h"
+#include "html/named_references.h"
+#include "html/numeric_references.h"
 
 namespace corvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "text/ascii.h"
-#include "bibliography/charset/encoding.h"
+#include "charset/encoding.h"
 
 namespace corvane {
 namespace {

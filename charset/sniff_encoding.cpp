@@ -1,8 +1,8 @@
-#include "bibliography/charset/sniff_encoding.h"
+#include "charset/sniff_encoding.h"
 
 #include <algorithm>
 
-#include "bibliography/charset/content_type.h"
+#include "charset/content_type.h"
 #include "text/utf8.h"
 
 namespace corvane {

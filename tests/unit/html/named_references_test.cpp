@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "bibliography/html_named_references.h"
-#include "bibliography/unescape.h"
+#include "html/named_references.h"
 
 namespace corvane {
 namespace {
@@ -34,17 +33,6 @@ TEST(NamedReferences, LegacyKeysAlsoHaveTheirSemicolonForm) {
     EXPECT_GE(r.key.size(), kShortestLegacyKey);
     EXPECT_LE(r.key.size(), kLongestLegacyKey);
     EXPECT_EQ(findNamedReference(std::string(r.key).append(";")), r.replacement);
-  }
-}
-
-// Decoding in place is only sound if no reference grows; and every key must
-// be reachable through the name scan, not only through the lookup.
-TEST(NamedReferences, EveryKeyDecodesInPlaceToItsReplacement) {
-  for (const NamedReference& r : namedReferences()) {
-    SCOPED_TRACE(r.key);
-    const std::string reference = std::string("&").append(r.key);
-    EXPECT_LE(r.replacement.size(), reference.size());
-    EXPECT_EQ(unescapeHtml(reference), r.replacement);
   }
 }
 

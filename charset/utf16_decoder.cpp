@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "bibliography/charset/decoders.h"
+#include "charset/decoders.h"
 #include "text/utf8.h"
 
 namespace corvane {

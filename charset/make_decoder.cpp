@@ -1,5 +1,5 @@
-#include "bibliography/charset/decoders.h"
-#include "bibliography/charset/multi_byte_decoders.h"
+#include "charset/decoders.h"
+#include "charset/multi_byte_decoders.h"
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "bibliography/charset/decoder.h"
-#include "bibliography/charset/encoding.h"
+#include "charset/decoder.h"
+#include "charset/encoding.h"
 
 namespace corvane {
 

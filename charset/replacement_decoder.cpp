@@ -1,4 +1,4 @@
-#include "bibliography/charset/decoders.h"
+#include "charset/decoders.h"
 #include "text/utf8.h"
 
 namespace corvane {

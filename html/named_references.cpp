@@ -1,4 +1,4 @@
-#include "bibliography/html_named_references.h"
+#include "html/named_references.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@ namespace corvane {
 namespace {
 
 constexpr NamedReference kRows[] = {
-#include "bibliography/generated/html_entities.inc"
+#include "html/generated/html_entities.inc"
 };
 
 constexpr bool legacyKeysWithinBounds() {
@@ -17,7 +17,7 @@ constexpr bool legacyKeysWithinBounds() {
   });
 }
 
-static_assert(std::size(kRows) == 2229, "regenerate bibliography/generated/html_entities.inc");
+static_assert(std::size(kRows) == 2229, "regenerate html/generated/html_entities.inc");
 static_assert(std::ranges::is_sorted(kRows, {}, &NamedReference::key),
               "binary search needs the rows sorted by key");
 static_assert(legacyKeysWithinBounds(), "the prefix search relies on these bounds");

@@ -1,8 +1,8 @@
 #include <array>
 
-#include "bibliography/charset/multi_byte_decoders.h"
-#include "bibliography/charset/multi_byte_indexes.h"
-#include "bibliography/charset/multi_byte_machine.h"
+#include "charset/multi_byte_decoders.h"
+#include "charset/multi_byte_indexes.h"
+#include "charset/multi_byte_machine.h"
 
 namespace corvane::multibyte {
 namespace {

@@ -1,10 +1,10 @@
-#include "bibliography/charset/html_start_tags.h"
+#include "charset/html_start_tags.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "text/ascii.h"
-#include "bibliography/charset/html_attribute_value.h"
+#include "charset/html_attribute_value.h"
 
 namespace corvane {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "text/ascii.h"
-#include "bibliography/charset/html_start_tags.h"
-#include "bibliography/charset/sniff_encoding.h"
+#include "charset/html_start_tags.h"
+#include "charset/sniff_encoding.h"
 
 namespace corvane {
 namespace {

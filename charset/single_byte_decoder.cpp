@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "bibliography/charset/decoders.h"
+#include "charset/decoders.h"
 #include "text/utf8.h"
 
 namespace corvane {
@@ -15,9 +15,9 @@ struct CodePage {
 };
 
 constexpr CodePage kCodePages[] = {
-#include "bibliography/charset/generated/single_byte_tables.inc"
+#include "charset/generated/single_byte_tables.inc"
 };
-static_assert(std::size(kCodePages) == 29, "regenerate bibliography/charset/generated/single_byte_tables.inc");
+static_assert(std::size(kCodePages) == 29, "regenerate charset/generated/single_byte_tables.inc");
 
 // A byte's character, already in UTF-8, laid out in four bytes so that it
 // is copied with one fixed-size move whatever its length; the byte after
