@@ -41,35 +41,6 @@ inline bool validName(std::string_view name, std::uint8_t seen) {
 }
 
 inline unsigned byteAt(const char* p) { return static_cast<unsigned char>(*p); }
-inline bool isContinuation(unsigned b) { return (b & 0xC0) == 0x80; }
-
-// Length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), or 0.
-// A zero byte is never a continuation, so the padding ends a cut sequence.
-inline int sequenceLength(const char* p, char32_t& code) {
-  const unsigned b0 = byteAt(p), b1 = byteAt(p + 1);
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    if (!isContinuation(b1)) return 0;
-    code = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
-    return 2;
-  }
-  if (b0 >= 0xE0 && b0 <= 0xEF) {
-    if (!isContinuation(b1) || (b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F)) return 0;
-    const unsigned b2 = byteAt(p + 2);
-    if (!isContinuation(b2)) return 0;
-    code = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-    return 3;
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4) {
-    if (!isContinuation(b1) || (b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F)) return 0;
-    const unsigned b2 = byteAt(p + 2);
-    if (!isContinuation(b2)) return 0;
-    const unsigned b3 = byteAt(p + 3);
-    if (!isContinuation(b3)) return 0;
-    code = ((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
-    return 4;
-  }
-  return 0;
-}
 
 inline bool isXmlChar(char32_t c) {
   return c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x20 && c <= 0xD7FF) ||
@@ -243,15 +214,15 @@ void Tokenizer::stepNonAscii(const char*& segment) {
     ensure(4);
     segment = p_;
   }
-  char32_t code = 0;
-  const int length = sequenceLength(p_, code);
-  if (length == 0) {
+  // The zero after the buffer's last byte ends a sequence cut short.
+  const Utf8Sequence sequence = decodeUtf8Padded(p_);
+  if (sequence.length == 0) {
     noteFlaw(Flaw::InvalidUtf8, 0);
     ++p_;
     return;
   }
-  if (code == 0xFFFE || code == 0xFFFF) noteFlaw(Flaw::IllegalChar, code);
-  p_ += length;
+  if (sequence.codePoint == 0xFFFE || sequence.codePoint == 0xFFFF) noteFlaw(Flaw::IllegalChar, sequence.codePoint);
+  p_ += sequence.length;
 }
 
 // CR LF and a lone CR both become one LF.

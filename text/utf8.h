@@ -39,48 +39,61 @@ inline void appendUtf8(std::string& out, char32_t c) {
   out.append(utf8, writeUtf8(utf8, c));
 }
 
-// A well-formed UTF-8 sequence: its code point and length in bytes.
+// A well-formed UTF-8 sequence: its code point and length in bytes. A
+// length of 0 says that the bytes there are not one.
 struct Utf8Sequence {
   char32_t codePoint;
   std::size_t length;
 };
 
-// Decodes the sequence at the start of BYTES (not empty), or returns a
-// length of 0 when the bytes there are not well-formed. The second byte's
-// range depends on the lead byte: that is what rules out overlong forms,
-// surrogates and values above U+10FFFF.
+constexpr bool isUtf8Continuation(std::uint32_t byte) { return (byte & 0xC0) == 0x80; }
+
+// The one UTF-8 decoder, for a lead byte of 0x80 or above; the functions
+// below give it its bytes. `byteAt(i)` is the i-th byte from the lead byte
+// on. Past the end of the input it must give a byte that is no continuation
+// (0 will do), which makes a sequence cut short malformed. The byte after
+// the lead byte is always asked for, the later ones only once those before
+// them fit. The second byte's range depends on the lead byte: that is what
+// rules out overlong forms, surrogates and values above U+10FFFF.
+template <class ByteAt>
+constexpr Utf8Sequence decodeUtf8MultiByte(ByteAt byteAt) {
+  const std::uint32_t b0 = byteAt(0);
+  const std::uint32_t b1 = byteAt(1);
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    if (!isUtf8Continuation(b1)) return {0, 0};
+    return {((b0 & 0x1F) << 6) | (b1 & 0x3F), 2};
+  }
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    if (!isUtf8Continuation(b1) || (b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F)) return {0, 0};
+    const std::uint32_t b2 = byteAt(2);
+    if (!isUtf8Continuation(b2)) return {0, 0};
+    return {((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F), 3};
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    if (!isUtf8Continuation(b1) || (b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F)) return {0, 0};
+    const std::uint32_t b2 = byteAt(2);
+    if (!isUtf8Continuation(b2)) return {0, 0};
+    const std::uint32_t b3 = byteAt(3);
+    if (!isUtf8Continuation(b3)) return {0, 0};
+    return {((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F), 4};
+  }
+  return {0, 0};
+}
+
+// The sequence at the start of BYTES (not empty).
 constexpr Utf8Sequence decodeUtf8(std::string_view bytes) {
-  auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-  const std::uint8_t lead = at(0);
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
   if (lead < 0x80) return {lead, 1};
+  return decodeUtf8MultiByte([bytes](std::size_t i) -> std::uint32_t {
+    return i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0;
+  });
+}
 
-  std::size_t length = 0;
-  char32_t value = 0;
-  std::uint8_t secondMin = 0x80;
-  std::uint8_t secondMax = 0xbf;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-    value = lead & 0x1f;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    value = lead & 0x0f;
-    if (lead == 0xe0) secondMin = 0xa0;
-    if (lead == 0xed) secondMax = 0x9f;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    value = lead & 0x07;
-    if (lead == 0xf0) secondMin = 0x90;
-    if (lead == 0xf4) secondMax = 0x8f;
-  } else {
-    return {0, 0};
-  }
-
-  if (bytes.size() < 2 || at(1) < secondMin || at(1) > secondMax) return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size() || (at(i) & 0xc0) != 0x80) return {0, 0};
-    value = (value << 6) | (at(i) & 0x3f);
-  }
-  return {value, length};
+// The sequence whose lead byte, 0x80 or above, P points at: for scan loops
+// over a buffer whose valid bytes are followed by a zero, which ends a
+// sequence cut short, so no byte is compared with the end of the buffer.
+inline Utf8Sequence decodeUtf8Padded(const char* p) {
+  return decodeUtf8MultiByte([p](std::size_t i) -> std::uint32_t { return static_cast<std::uint8_t>(p[i]); });
 }
 
 // Well-formed UTF-8 throughout, no sequence cut short.
