@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "charset/decoder.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 namespace corvane::multibyte {
@@ -32,17 +32,11 @@ inline void appendMappedPair(std::string& out, char32_t c, std::uint8_t trail) {
 }
 
 // Appends the run of ASCII bytes from `from` on and returns where it ends.
-// Bibliographies are mostly ASCII, so the run is found eight bytes a step.
 inline std::size_t copyAscii(std::string_view bytes, std::size_t from, std::string& out) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  std::size_t end = from;
-  for (std::uint64_t word; bytes.size() - end >= sizeof word; end += sizeof word) {
-    std::memcpy(&word, bytes.data() + end, sizeof word);
-    if (word & kHighBits) break;
-  }
-  while (end < bytes.size() && static_cast<std::uint8_t>(bytes[end]) < 0x80) ++end;
-  out.append(bytes.data() + from, end - from);
-  return end;
+  const char* const run = bytes.data() + from;
+  const char* const runEnd = asciiRunEnd(run, bytes.data() + bytes.size());
+  out.append(run, static_cast<std::size_t>(runEnd - run));
+  return static_cast<std::size_t>(runEnd - bytes.data());
 }
 
 // copyAscii for the 7-bit encodings, stopping also at a byte `special`

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "charset/decoders.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 namespace corvane {
@@ -48,24 +49,6 @@ constexpr auto kUtf8Tables = [] {
   return tables;
 }();
 
-// Eight bytes are tested for ASCII at once: text in these encodings is
-// mostly long ASCII runs (markup, and Latin text between the accents).
-using Word = std::uint64_t;
-constexpr std::ptrdiff_t kWordSize = sizeof(Word);
-constexpr Word kHighBits = 0x8080808080808080;
-
-bool isAsciiWord(const unsigned char* p) {
-  Word w;
-  std::memcpy(&w, p, sizeof w);
-  return (w & kHighBits) == 0;
-}
-
-const unsigned char* skipAscii(const unsigned char* p, const unsigned char* end) {
-  while (end - p >= kWordSize && isAsciiWord(p)) p += kWordSize;
-  while (p != end && *p < 0x80) ++p;
-  return p;
-}
-
 class SingleByteDecoder final : public Decoder {
  public:
   explicit SingleByteDecoder(const Utf8Table& table) : table_(table) {}
@@ -73,20 +56,21 @@ class SingleByteDecoder final : public Decoder {
   // Every byte is a whole character, so nothing is held from one call to
   // the next and `last` changes nothing.
   bool decode(std::string_view bytes, bool, std::string& out) override {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
     while (p != end) {
-      const auto* ascii = p;
-      p = skipAscii(p, end);
-      out.append(reinterpret_cast<const char*>(ascii), static_cast<std::size_t>(p - ascii));
+      const char* const ascii = p;
+      p = asciiRunEnd(p, end);
+      out.append(ascii, static_cast<std::size_t>(p - ascii));
       // The bytes up to the next ASCII word go through the table, ASCII
       // ones included, so text with a short ASCII run between its other
       // characters (words of a non-Latin script) is not taken apart at
       // every space.
       char buffer[kBufferSize + sizeof(Utf8Char)];
       char* w = buffer;
-      while (p != end && w < buffer + kBufferSize && !(*p < 0x80 && end - p >= kWordSize && isAsciiWord(p))) {
-        const Utf8Char& c = table_[*p++];
+      while (p != end && w < buffer + kBufferSize &&
+             !(static_cast<unsigned char>(*p) < 0x80 && end - p >= 8 && isAsciiWord(p))) {
+        const Utf8Char& c = table_[static_cast<unsigned char>(*p++)];
         std::memcpy(w, &c, sizeof c);
         w += c.size;
       }

@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,23 @@ inline std::string asciiLowered(std::string_view text) {
 
 inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+// Whether the eight bytes at P are all ASCII.
+inline bool isAsciiWord(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return (word & 0x8080808080808080) == 0;
+}
+
+// The end of the run of ASCII bytes that starts at P, at END at the latest.
+// Text in the encodings of a bibliography is mostly long ASCII runs
+// (markup, and Latin text between its accents), so a run is measured eight
+// bytes a step.
+inline const char* asciiRunEnd(const char* p, const char* end) {
+  while (end - p >= 8 && isAsciiWord(p)) p += 8;
+  while (p != end && static_cast<unsigned char>(*p) < 0x80) ++p;
+  return p;
 }
 
 }  // namespace corvane
