@@ -28,7 +28,8 @@ std::optional<std::string> scanRecords(Tokenizer& tokenizer, RecordSink& sink) {
   // list of the last record and are dropped at the next one).
   bool inProcArticle = false;
   bool inAuthor = false;
-  AuthorList authors;
+  NameList authors;
+  authors.reserve(10);
   std::string scratch;
   for (;;) {
     switch (tokenizer.next()) {

@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "bibliography/author_list.h"
 #include "bibliography/tokenizer.h"
+#include "text/name_list.h"
 
 namespace corvane {
 
@@ -13,7 +13,7 @@ namespace corvane {
 class RecordSink {
  public:
   virtual ~RecordSink() = default;
-  virtual void record(const AuthorList& authors) = 0;
+  virtual void record(const NameList& authors) = 0;
 };
 
 // Runs the record scan over the tokenizer to the end of input. Returns the

@@ -43,7 +43,7 @@ template <class Pairing>
 class PairingSink final : public RecordSink {
  public:
   explicit PairingSink(Pairing& pairing) : pairing_(pairing) {}
-  void record(const AuthorList& authors) override { pairing_.addRecord(authors); }
+  void record(const NameList& authors) override { pairing_.addRecord(authors); }
 
  private:
   Pairing& pairing_;

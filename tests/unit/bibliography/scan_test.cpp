@@ -15,7 +15,7 @@ std::string_view lookupEntity(std::string_view name) { return entities.lookup(na
 // string per record end.
 class ListRecorder final : public RecordSink {
  public:
-  void record(const AuthorList& authors) override {
+  void record(const NameList& authors) override {
     std::string line;
     for (std::size_t i = 0; i < authors.size(); ++i) line += (i ? "|" : "") + std::string(authors[i]);
     records.push_back(line);

@@ -6,20 +6,24 @@
 
 namespace corvane {
 
-// The author names of the current record, in document order. The bytes of
-// all names share one buffer that is reused from record to record.
-class AuthorList {
+// Names back to back in one buffer, each ending where the next begins. Once
+// its buffers have grown, adding a name allocates nothing, and clearing the
+// list keeps their room for the next use.
+class NameList {
  public:
-  AuthorList() { ends_.reserve(10); }
-  void clear() {
-    bytes_.clear();
-    ends_.clear();
-  }
+  void reserve(std::size_t names) { ends_.reserve(names); }
   void add(std::string_view name) {
     bytes_.append(name);
     ends_.push_back(bytes_.size());
   }
+  void clear() {
+    bytes_.clear();
+    ends_.clear();
+  }
+
   std::size_t size() const { return ends_.size(); }
+  // The bytes of all names together.
+  std::size_t byteSize() const { return bytes_.size(); }
   std::string_view operator[](std::size_t i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
     return std::string_view(bytes_).substr(begin, ends_[i] - begin);
