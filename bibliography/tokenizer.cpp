@@ -157,8 +157,8 @@ std::uint64_t Tokenizer::currentLine() const {
 
 // ---------------------------------------------------------------- errors
 
-Token Tokenizer::fail(std::string message) {
-  error_ = std::move(message);
+Token Tokenizer::fail(Error error) {
+  error_ = std::move(error);
   failed_ = true;
   return Token::Error;
 }
@@ -168,13 +168,13 @@ Token Tokenizer::syntaxError(std::string_view message) {
   text += std::to_string(currentLine());
   text += ": ";
   text += message;
-  return fail(std::move(text));
+  return fail(Error(std::move(text)));
 }
 
 // The input ran out where more was required: a failed read is reported as
 // the source words it, a clean end as a syntax error.
 Token Tokenizer::endOfInputError() {
-  if (sourceFailed_) return fail(source_->errorText());
+  if (sourceFailed_) return fail(source_->error());
   return syntaxError("unexpected EOF");
 }
 
@@ -430,7 +430,7 @@ Token Tokenizer::scanCdata() {
     case PieceEnd::Failed:
       return Token::Error;
     case PieceEnd::InputEnd:
-      if (sourceFailed_) return fail(source_->errorText());
+      if (sourceFailed_) return fail(source_->error());
       return syntaxError("unexpected EOF in CDATA section");
     case PieceEnd::Delimiter:
       break;
@@ -483,7 +483,7 @@ Token Tokenizer::next() {
   for (;;) {
     int c = peekByte();
     if (c < 0) {
-      if (sourceFailed_) return fail(source_->errorText());
+      if (sourceFailed_) return fail(source_->error());
       if (!frames_.empty()) return syntaxError("unexpected EOF");
       return Token::End;
     }
@@ -671,7 +671,7 @@ Token Tokenizer::handleXmlDeclaration(std::string_view content) {
     std::string message = "xml: unsupported version ";
     appendQuoted(message, version);
     message += "; only version 1.0 is supported";
-    return fail(std::move(message));
+    return fail(Error(std::move(message)));
   }
   const std::string_view label = declarationValue(content, "encoding");
   if (!label.empty() && !equalsIgnoringAsciiCase(label, "utf-8")) {
@@ -693,16 +693,16 @@ bool Tokenizer::switchCharset(std::string_view label) {
                     : inputEnded_ ? PrefixedSource::Rest::ended
                                   : PrefixedSource::Rest::open;
   auto input = std::make_unique<PrefixedSource>(std::move(buffered), *source_, rest);
-  CharsetResult result = charsetHook_(labelCopy, std::move(input));
-  if (!result.source) {
+  Result<std::unique_ptr<ByteSource>> decoded = charsetHook_(labelCopy, std::move(input));
+  if (!decoded) {
     std::string message = "xml: opening charset ";
     appendQuoted(message, labelCopy);
     message += ": ";
-    message += result.error;
-    fail(std::move(message));
+    message += decoded.error().message();
+    fail(Error(std::move(message)));
     return false;
   }
-  ownedSources_.push_back(std::move(result.source));
+  ownedSources_.push_back(std::move(*decoded));
   source_ = ownedSources_.back().get();
   inputEnded_ = false;
   sourceFailed_ = false;

@@ -1,24 +1,22 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bibliography/name_arena.h"
 #include "io/byte_source.h"
+#include "text/error.h"
 
 namespace corvane {
 
 // What a declared encoding turns the rest of the input into: a source of
-// UTF-8, or the reason there is none.
-struct CharsetResult {
-  std::unique_ptr<ByteSource> source;  // null on failure
-  std::string error;
-};
-// Called with the encoding label as the declaration writes it and the input
-// that follows the declaration.
-using CharsetHook = CharsetResult (*)(std::string_view label, std::unique_ptr<ByteSource> input);
+// UTF-8, or the reason there is none. Called with the encoding label as the
+// declaration writes it and the input that follows the declaration.
+using CharsetHook = Result<std::unique_ptr<ByteSource>> (*)(std::string_view label,
+                                                            std::unique_ptr<ByteSource> input);
 // Replacement text of an entity name other than XML's five, or an empty view.
 using EntityLookup = std::string_view (*)(std::string_view name);
 
@@ -56,7 +54,8 @@ class Tokenizer {
   // Text pieces are checked whether or not they are kept; only kept ones
   // are assembled, so text nobody reads costs no copying.
   void keepText(bool keep) { keepText_ = keep; }
-  const std::string& error() const { return error_; }
+  // Why the last token was Error.
+  const Error& error() const { return *error_; }
 
  private:
   struct Frame {
@@ -86,7 +85,7 @@ class Tokenizer {
   std::uint64_t currentLine() const;
 
   // Errors
-  Token fail(std::string message);
+  Token fail(Error error);
   Token syntaxError(std::string_view message);
   Token endOfInputError();
 
@@ -139,7 +138,7 @@ class Tokenizer {
   bool failed_ = false;
   bool pendingEnd_ = false;
   bool keepText_ = false;
-  std::string error_;
+  std::optional<Error> error_;
 
   bool keepPiece_ = false;
   bool pieceCopied_ = false;

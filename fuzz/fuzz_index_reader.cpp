@@ -3,6 +3,7 @@
 // one-author query form must agree with the full read, error for error.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,20 +13,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   corvane::CoauthorLists lists;
-  std::string fullError;
   corvane::MemorySource whole(input);
-  const bool fullOk = corvane::decodeIndex(whole, lists, fullError);
+  const std::optional<corvane::Error> fullError = corvane::decodeIndex(whole, lists);
 
   const std::string author = lists.empty() ? std::string("A") : lists.begin()->first;
-  std::vector<std::string> names;
-  std::string queryError;
   corvane::MemorySource pieces(input, 7);
-  const bool queryOk = corvane::readCoauthorList(pieces, author, names, queryError, 64);
+  const corvane::Result<std::vector<std::string>> names = corvane::readCoauthorList(pieces, author, 64);
 
-  if (fullOk != queryOk || fullError != queryError) std::abort();
-  if (fullOk) {
+  if (!fullError != !!names) std::abort();
+  if (fullError) {
+    if (fullError->message() != names.error().message()) std::abort();
+  } else {
     const auto it = lists.find(author);
-    if (names != (it == lists.end() ? std::vector<std::string>{} : it->second)) std::abort();
+    if (*names != (it == lists.end() ? std::vector<std::string>{} : it->second)) std::abort();
   }
   return 0;
 }

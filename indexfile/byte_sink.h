@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "text/error.h"
 
 namespace corvane {
 
@@ -9,15 +12,15 @@ namespace corvane {
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  // Writes the whole block, or returns false with the reason in `error`.
-  virtual bool write(const char* data, std::size_t size, std::string& error) = 0;
+  // Writes the whole block, or says why not.
+  virtual std::optional<Error> write(const char* data, std::size_t size) = 0;
 };
 
 // An open file, written without a buffering layer of our own.
 class FileSink final : public ByteSink {
  public:
   FileSink(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  bool write(const char* data, std::size_t size, std::string& error) override;
+  std::optional<Error> write(const char* data, std::size_t size) override;
 
  private:
   int fd_;
@@ -27,7 +30,7 @@ class FileSink final : public ByteSink {
 // Collects the stream in memory and counts the write requests.
 class MemorySink final : public ByteSink {
  public:
-  bool write(const char* data, std::size_t size, std::string& error) override;
+  std::optional<Error> write(const char* data, std::size_t size) override;
   const std::string& bytes() const { return bytes_; }
   std::size_t writeCount() const { return writeCount_; }
 

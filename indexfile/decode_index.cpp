@@ -70,20 +70,19 @@ StreamError readDefinition(MessageInput& input, TypeTable& types, std::int32_t t
   return finishBody(input, result);
 }
 
-bool succeeded(const StreamError& result, std::string& error) {
-  if (!result) return true;
-  error = errorText(result);
-  return false;
+std::optional<Error> failureOf(const StreamError& result) {
+  if (!result) return std::nullopt;
+  return Error(errorText(result));
 }
 
 // Reads definitions up to the first value message, checks the value's type
 // and walks the value with `visitor`.
 template <class Visitor>
-bool readIndex(ByteSource& source, std::size_t blockSize, Visitor& visitor, std::string& error) {
+std::optional<Error> readIndex(ByteSource& source, std::size_t blockSize, Visitor& visitor) {
   MessageInput input(source, blockSize);
   TypeTable types;
   for (;;) {
-    if (StreamError failure = input.beginMessage()) return succeeded(failure, error);
+    if (StreamError failure = input.beginMessage()) return failureOf(failure);
     const Decoded<std::int64_t> id = input.getSigned();
     if (!id.ok()) {
       StreamError failure = finishBody(input, id.error);
@@ -91,42 +90,38 @@ bool readIndex(ByteSource& source, std::size_t blockSize, Visitor& visitor, std:
       if (failure.kind == StreamErrorKind::countBeyondBody) {
         failure = StreamError::of(StreamErrorKind::unexpectedEnd);
       }
-      return succeeded(failure, error);
+      return failureOf(failure);
     }
     // Type ids are 32-bit; a longer one counts by its low half.
     const auto typeId = static_cast<std::int32_t>(id.value);
     if (typeId < 0) {
-      if (StreamError failure = readDefinition(input, types, typeId)) return succeeded(failure, error);
+      if (StreamError failure = readDefinition(input, types, typeId)) return failureOf(failure);
       continue;
     }
-    if (std::optional<std::string> mismatch = types.mismatchWithCoauthorLists(typeId)) {
-      if (StreamError failure = input.skipBody()) return succeeded(failure, error);
-      error = std::move(*mismatch);
-      return false;
+    if (std::optional<Error> mismatch = types.mismatchWithCoauthorLists(typeId)) {
+      if (StreamError failure = input.skipBody()) return failureOf(failure);
+      return mismatch;
     }
-    return succeeded(finishBody(input, walkValue(input, visitor)), error);
+    return failureOf(finishBody(input, walkValue(input, visitor)));
   }
 }
 
 }  // namespace
 
-bool decodeIndex(ByteSource& source, CoauthorLists& lists, std::string& error,
-                 std::size_t blockSize) {
+std::optional<Error> decodeIndex(ByteSource& source, CoauthorLists& lists, std::size_t blockSize) {
   lists.clear();
   ListsBuilder builder(lists);
-  if (readIndex(source, blockSize, builder, error)) return true;
-  lists.clear();
-  return false;
+  std::optional<Error> failure = readIndex(source, blockSize, builder);
+  if (failure) lists.clear();
+  return failure;
 }
 
-bool readCoauthorList(ByteSource& source, std::string_view author,
-                      std::vector<std::string>& names, std::string& error,
-                      std::size_t blockSize) {
-  names.clear();
+Result<std::vector<std::string>> readCoauthorList(ByteSource& source, std::string_view author,
+                                                  std::size_t blockSize) {
+  std::vector<std::string> names;
   ListPicker picker(author, names);
-  if (readIndex(source, blockSize, picker, error)) return true;
-  names.clear();
-  return false;
+  if (std::optional<Error> failure = readIndex(source, blockSize, picker)) return std::move(*failure);
+  return names;
 }
 
 }  // namespace corvane

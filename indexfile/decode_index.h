@@ -1,11 +1,13 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "io/byte_source.h"
+#include "text/error.h"
 
 namespace corvane {
 
@@ -20,15 +22,14 @@ inline constexpr std::size_t kIndexReadBlockSize = std::size_t{1} << 20;
 // Reads the co-author lists stored in the index stream of `source`: the
 // type definitions, then the first value message. Nothing after that
 // message is read. A later entry for the same author replaces an earlier
-// one. Returns false with the error text in `error`, leaving `lists` empty.
-bool decodeIndex(ByteSource& source, CoauthorLists& lists, std::string& error,
-                 std::size_t blockSize = kIndexReadBlockSize);
+// one. On failure `lists` is left empty.
+std::optional<Error> decodeIndex(ByteSource& source, CoauthorLists& lists,
+                                 std::size_t blockSize = kIndexReadBlockSize);
 
 // Reads the same stream with the same checks and the same errors, keeping
 // only the names of the last entry stored for `author` (none when the
 // author has no entry). Memory stays at about one block plus that list.
-bool readCoauthorList(ByteSource& source, std::string_view author,
-                      std::vector<std::string>& names, std::string& error,
-                      std::size_t blockSize = kIndexReadBlockSize);
+Result<std::vector<std::string>> readCoauthorList(ByteSource& source, std::string_view author,
+                                                  std::size_t blockSize = kIndexReadBlockSize);
 
 }  // namespace corvane

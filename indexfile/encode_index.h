@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +16,13 @@
 #include "parallel/ordered_output.h"
 #include "parallel/parallel_chunks.h"
 #include "parallel/worker_count.h"
+#include "text/error.h"
 
 namespace corvane {
 
 // Sends the two messages that define the stored shape: the map from text to
 // list of texts, then the list of texts it refers to.
-bool writeTypeDefinitions(ByteSink& sink, std::string& error);
+std::optional<Error> writeTypeDefinitions(ByteSink& sink);
 
 // How the value message is laid out: its exact body size, which does not
 // depend on the walk order, and the runs it is assembled and sent in, each
@@ -79,15 +81,15 @@ ValueLayout valueLayout(const Lists& lists) {
 // request each, then the value message. The value is hundreds of megabytes
 // for the full index; its runs are assembled on several threads and sent
 // one write request each, in order, while the next ones are assembled, so
-// it never sits in memory whole. On failure `error` holds the first error
-// and nothing more is written; what was written stays.
+// it never sits in memory whole. Returns the first error, after which
+// nothing more is written; what was written stays.
 template <CoauthorListsView Lists>
-bool encodeIndex(ByteSink& sink, const Lists& lists, std::string& error) {
-  if (!writeTypeDefinitions(sink, error)) return false;
+std::optional<Error> encodeIndex(ByteSink& sink, const Lists& lists) {
+  if (std::optional<Error> failure = writeTypeDefinitions(sink)) return failure;
   // Sized first, so that a value too big for a message is refused before
   // any of it is written.
   const ValueLayout layout = valueLayout(lists);
-  if (!checkBodySize(layout.bodySize, error)) return false;
+  if (std::optional<Error> tooBig = checkBodySize(layout.bodySize)) return tooBig;
   auto assemble = [&](std::size_t run, EncodedBlock& block) {
     block.clear();
     if (run == 0) {
@@ -103,8 +105,13 @@ bool encodeIndex(ByteSink& sink, const Lists& lists, std::string& error) {
                            for (const auto& name : names) block.putText(std::string_view(name));
                          });
   };
-  auto send = [&](const EncodedBlock& block) { return sink.write(block.data(), block.size(), error); };
-  return produceInOrder<EncodedBlock>(layout.runCount(), workerCount(), assemble, send);
+  std::optional<Error> failure;
+  auto send = [&](const EncodedBlock& block) {
+    failure = sink.write(block.data(), block.size());
+    return !failure;
+  };
+  produceInOrder<EncodedBlock>(layout.runCount(), workerCount(), assemble, send);
+  return failure;
 }
 
 }  // namespace corvane

@@ -77,7 +77,7 @@ StreamError MessageInput::skipBody() {
     // Everything buffered belongs to the body, so the whole buffer is free.
     unsigned char* start = buffer_.get();
     const std::ptrdiff_t count = source_.read(reinterpret_cast<char*>(start), capacity_);
-    if (count < 0) return StreamError::readFailed(source_.errorText());
+    if (count < 0) return StreamError::readFailed(source_.error().message());
     if (count == 0) return StreamError::of(StreamErrorKind::unexpectedEnd);
     const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(count, unbuffered_));
     unbuffered_ -= taken;
@@ -125,7 +125,7 @@ StreamError MessageInput::readMore(std::size_t want) {
   end_ = target + kept;
   const std::ptrdiff_t count = source_.read(
       reinterpret_cast<char*>(end_), static_cast<std::size_t>(buffer_.get() + capacity_ - end_));
-  if (count < 0) return StreamError::readFailed(source_.errorText());
+  if (count < 0) return StreamError::readFailed(source_.error().message());
   if (count == 0) return StreamError::of(StreamErrorKind::unexpectedEnd);
   end_ += count;
   const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(count, unbuffered_));

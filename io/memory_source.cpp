@@ -6,7 +6,7 @@
 namespace corvane {
 
 std::ptrdiff_t MemorySource::read(char* dst, std::size_t capacity) {
-  if (at_ == bytes_.size()) return failure_.empty() ? 0 : -1;
+  if (at_ == bytes_.size()) return failure_ ? -1 : 0;
   const std::size_t n = std::min({capacity, chunk_, bytes_.size() - at_});
   std::memcpy(dst, bytes_.data() + at_, n);
   at_ += n;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "io/byte_source.h"
@@ -13,15 +14,15 @@ namespace corvane {
 class MemorySource final : public ByteSource {
  public:
   explicit MemorySource(std::string bytes, std::size_t chunk = std::numeric_limits<std::size_t>::max(),
-                        std::string failure = {})
+                        std::optional<Error> failure = std::nullopt)
       : bytes_(std::move(bytes)), chunk_(chunk == 0 ? 1 : chunk), failure_(std::move(failure)) {}
   std::ptrdiff_t read(char* dst, std::size_t capacity) override;
-  const std::string& errorText() const override { return failure_; }
+  const Error& error() const override { return *failure_; }
 
  private:
   std::string bytes_;
   std::size_t chunk_;
-  std::string failure_;
+  std::optional<Error> failure_;
   std::size_t at_ = 0;
 };
 

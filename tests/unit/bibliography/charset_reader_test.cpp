@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "io/memory_source.h"
@@ -16,15 +17,19 @@ std::string drain(ByteSource& source) {
   for (;;) {
     const std::ptrdiff_t n = source.read(block, sizeof block);
     if (n == 0) return text + "|end";
-    if (n < 0) return text + "|failed: " + source.errorText();
+    if (n < 0) return text + "|failed: " + source.error().message();
     text.append(block, static_cast<std::size_t>(n));
   }
 }
 
-std::string decoded(std::string_view label, std::string bytes, std::size_t chunk, std::string failure = {}) {
-  CharsetResult result = charsetReader(label, std::make_unique<MemorySource>(std::move(bytes), chunk, failure));
-  if (!result.source) return "no source: " + result.error;
-  return drain(*result.source);
+// An empty FAILURE: the bytes end cleanly.
+std::string decoded(std::string_view label, std::string bytes, std::size_t chunk, const std::string& failure) {
+  std::optional<Error> readFailure;
+  if (!failure.empty()) readFailure = Error(failure);
+  const Result<std::unique_ptr<ByteSource>> source =
+      charsetReader(label, std::make_unique<MemorySource>(std::move(bytes), chunk, readFailure));
+  if (!source) return "no source: " + source.error().message();
+  return drain(**source);
 }
 
 TEST(CharsetReader, DeliversThePreviewAgainAndEndsLikeItsInput) {

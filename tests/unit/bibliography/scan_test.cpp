@@ -27,9 +27,15 @@ std::vector<std::string> recordsOf(std::string_view xml, std::size_t chunk = 1 <
   MemorySource source(std::string(xml), chunk);
   Tokenizer tokenizer(source, lookupEntity, charsetReader, 32);
   ListRecorder recorder;
-  const auto error = scanRecords(tokenizer, recorder);
-  if (error) recorder.records.push_back("error: " + *error);
+  if (const std::optional<Error> error = parseDocument(tokenizer, recorder)) {
+    recorder.records.push_back("error: " + error->message());
+  }
   return recorder.records;
+}
+
+// What the scan gives for an error of the tokenizer.
+std::string parseError(std::string_view tokenizerError) {
+  return "error: Error while parsing xml file : " + std::string(tokenizerError) + "\n";
 }
 
 struct Case {
@@ -74,7 +80,7 @@ TEST(Scan, WhichNamesEachRecordPairs) {
        {"Jos\xC3\xA9 Doe|Jos\xC3\xA9 Doe|AT&T"}},
       {"records paired so far stay when the file breaks",
        "<dblp><article><author>A</author></article><article><author>B</author>",
-       {"A", "error: XML syntax error on line 1: unexpected EOF"}},
+       {"A", parseError("XML syntax error on line 1: unexpected EOF")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,7 +110,7 @@ TEST(Scan, DeclaredEncodingsAreSniffedAndDecoded) {
        head + "<dblp><article><author>Jos\xC3\xA9</author></article></dblp>", {"Jos\xC3\xA9"}},
       {"and then a later Latin-1 byte is invalid UTF-8",
        head + "<dblp><x>\xC3\xA9</x>" + std::string(1100, ' ') + "<article><author>Jos\xE9</author></article></dblp>",
-       {"error: XML syntax error on line 1: invalid UTF-8"}},
+       {parseError("XML syntax error on line 1: invalid UTF-8")}},
       {"a lone Latin-1 byte in the preview is not UTF-8",
        head + "<dblp><article><author>Jos\xE9</author></article></dblp>", {"Jos\xC3\xA9"}},
       {"a meta tag names the encoding",
@@ -113,7 +119,7 @@ TEST(Scan, DeclaredEncodingsAreSniffedAndDecoded) {
       {"the replacement encoding leaves one U+FFFD and no record",
        head + "<dblp><meta charset='iso-2022-kr'/><article><author>A</author></article></dblp>",
        {}},
-      {"nothing after the declaration", head, {"error: xml: opening charset \"ISO-8859-1\": EOF"}},
+      {"nothing after the declaration", head, {parseError("xml: opening charset \"ISO-8859-1\": EOF")}},
   };
   for (const BuiltCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,15 +22,15 @@ class UpperSource final : public ByteSource {
     }
     return n;
   }
-  const std::string& errorText() const override { return in_->errorText(); }
+  const Error& error() const override { return in_->error(); }
 
  private:
   std::unique_ptr<ByteSource> in_;
 };
 
-CharsetResult fakeCharset(std::string_view label, std::unique_ptr<ByteSource> input) {
-  if (label == "upper") return {std::make_unique<UpperSource>(std::move(input)), {}};
-  return {nullptr, "no decoder for " + std::string(label)};
+Result<std::unique_ptr<ByteSource>> fakeCharset(std::string_view label, std::unique_ptr<ByteSource> input) {
+  if (label == "upper") return std::unique_ptr<ByteSource>(std::make_unique<UpperSource>(std::move(input)));
+  return Error("no decoder for " + std::string(label));
 }
 
 // The token stream as one line: S(name) E(name) T[text] C P D, then END or
@@ -49,7 +49,7 @@ std::string tokens(std::string_view input, std::size_t chunk, std::size_t block 
       case Token::ProcInst: out += "P "; break;
       case Token::Directive: out += "D "; break;
       case Token::End: return out + "END";
-      case Token::Error: return out + "ERR(" + tokenizer.error() + ")";
+      case Token::Error: return out + "ERR(" + tokenizer.error().message() + ")";
     }
   }
 }
@@ -177,14 +177,14 @@ TEST(Tokenizer, Errors) {
 
 TEST(Tokenizer, ReadFailureIsPassedOnAfterTheText) {
   for (std::size_t chunk : {1, 7, 100}) {
-    MemorySource source("<a>text", chunk, "read f: input/output error");
+    MemorySource source("<a>text", chunk, Error("read f: input/output error"));
     Tokenizer tokenizer(source, lookupEntity, fakeCharset, 16);
     tokenizer.keepText(true);
     EXPECT_EQ(tokenizer.next(), Token::StartElement);
     EXPECT_EQ(tokenizer.next(), Token::Text);
     EXPECT_EQ(tokenizer.text(), "text");
     EXPECT_EQ(tokenizer.next(), Token::Error);
-    EXPECT_EQ(tokenizer.error(), "read f: input/output error");
+    EXPECT_EQ(tokenizer.error().message(), "read f: input/output error");
   }
 }
 
@@ -193,7 +193,7 @@ TEST(Tokenizer, TextNotKeptIsStillChecked) {
   Tokenizer tokenizer(source, lookupEntity, fakeCharset, 4);
   EXPECT_EQ(tokenizer.next(), Token::StartElement);
   EXPECT_EQ(tokenizer.next(), Token::Error);
-  EXPECT_EQ(tokenizer.error(), "XML syntax error on line 1: invalid UTF-8");
+  EXPECT_EQ(tokenizer.error().message(), "XML syntax error on line 1: invalid UTF-8");
 }
 
 TEST(Tokenizer, LongTokensCrossManyBuffers) {

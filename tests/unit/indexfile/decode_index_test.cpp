@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,9 +198,8 @@ void expectReadersAgree(const Case& c) {
     SCOPED_TRACE("block " + std::to_string(r.block) + ", chunk " + std::to_string(r.chunk));
     MemorySource source(c.stream, r.chunk);
     CoauthorLists lists{{"stale", {}}};
-    std::string error;
-    const bool ok = decodeIndex(source, lists, error, r.block);
-    EXPECT_EQ(ok ? "" : error, c.error);
+    const std::optional<Error> error = decodeIndex(source, lists, r.block);
+    EXPECT_EQ(error ? error->message() : "", c.error);
     EXPECT_EQ(lists, c.lists);
 
     std::vector<std::string> authors{"nobody"};
@@ -207,12 +207,11 @@ void expectReadersAgree(const Case& c) {
     for (const std::string& author : authors) {
       SCOPED_TRACE("query " + author);
       MemorySource querySource(c.stream, r.chunk);
-      std::vector<std::string> names{"stale"};
-      std::string queryError;
-      const bool found = readCoauthorList(querySource, author, names, queryError, r.block);
-      EXPECT_EQ(found ? "" : queryError, c.error);
+      const Result<std::vector<std::string>> names = readCoauthorList(querySource, author, r.block);
+      EXPECT_EQ(names ? "" : names.error().message(), c.error);
+      if (!names) continue;
       const auto entry = c.lists.find(author);
-      EXPECT_EQ(names, entry == c.lists.end() ? std::vector<std::string>{} : entry->second);
+      EXPECT_EQ(*names, entry == c.lists.end() ? std::vector<std::string>{} : entry->second);
     }
   }
 }
@@ -241,27 +240,25 @@ TEST(DecodeIndex, ReadFailuresArePassedOnUnchanged) {
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MemorySource source(c.before, c.before.size() + 1, ioError);
+    MemorySource source(c.before, c.before.size() + 1, Error(ioError));
     CoauthorLists lists;
-    std::string error;
-    EXPECT_EQ(decodeIndex(source, lists, error, 4) ? "" : error, c.want);
+    const std::optional<Error> error = decodeIndex(source, lists, 4);
+    EXPECT_EQ(error ? error->message() : "", c.want);
 
-    MemorySource querySource(c.before, c.before.size() + 1, ioError);
-    std::vector<std::string> names;
-    EXPECT_EQ(readCoauthorList(querySource, "A", names, error, 4) ? "" : error, c.want);
+    MemorySource querySource(c.before, c.before.size() + 1, Error(ioError));
+    const Result<std::vector<std::string>> names = readCoauthorList(querySource, "A", 4);
+    EXPECT_EQ(names ? "" : names.error().message(), c.want);
   }
 }
 
 TEST(DecodeIndex, ADirectoryOpensAndFailsToRead) {
   const std::string path = ::testing::TempDir();
-  std::string error;
-  const int fd = openForReading(path, error);
-  ASSERT_GE(fd, 0) << error;
-  FileSource source(fd, path);
-  std::vector<std::string> names;
-  EXPECT_FALSE(readCoauthorList(source, "A", names, error));
-  EXPECT_EQ(error, "read " + path + ": is a directory");
-  ::close(fd);
+  const Result<OpenFile> directory = openForReading(path);
+  ASSERT_TRUE(directory) << directory.error().message();
+  FileSource source(directory->descriptor(), path);
+  const Result<std::vector<std::string>> names = readCoauthorList(source, "A");
+  ASSERT_FALSE(names);
+  EXPECT_EQ(names.error().message(), "read " + path + ": is a directory");
 }
 
 }  // namespace

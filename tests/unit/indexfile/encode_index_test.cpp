@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <fcntl.h>
+#include <optional>
 #include <ranges>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "coauthors/coauthor_lists.h"
+#include "error_printing.h"
 #include "indexfile/byte_sink.h"
 #include "indexfile/decode_index.h"
 #include "io/file.h"
@@ -23,6 +25,9 @@ using testing::hexBytes;
 using testing::kDefinitionsHex;
 using testing::kExampleValueHex;
 using testing::toHex;
+
+// The message of an error that must have happened.
+std::string messageOf(const std::optional<Error>& error) { return error ? error->message() : "no error"; }
 
 CoauthorListVector listsOf(std::vector<CoauthorListEntry> entries) {
   return CoauthorListVector(std::move(entries));
@@ -45,8 +50,7 @@ TEST(EncodeIndex, WritesTheExactStreamInThreeRequests) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemorySink sink;
-    std::string error;
-    ASSERT_TRUE(encodeIndex(sink, c.lists, error)) << error;
+    ASSERT_EQ(encodeIndex(sink, c.lists), std::nullopt);
     EXPECT_EQ(toHex(sink.bytes()), toHex(hexBytes(kDefinitionsHex) + hexBytes(c.valueHex)));
     EXPECT_EQ(sink.writeCount(), 3u);
   }
@@ -56,13 +60,10 @@ TEST(EncodeIndex, WritesTheExactStreamInThreeRequests) {
 class RefusingSink final : public ByteSink {
  public:
   explicit RefusingSink(int refused) : refused_(refused) {}
-  bool write(const char* data, std::size_t size, std::string& error) override {
-    if (++requests_ == refused_) {
-      error = "write index: no space left on device";
-      return false;
-    }
+  std::optional<Error> write(const char* data, std::size_t size) override {
+    if (++requests_ == refused_) return Error("write index: no space left on device");
     bytes_.append(data, size);
-    return true;
+    return std::nullopt;
   }
   int requests() const { return requests_; }
   std::size_t written() const { return bytes_.size(); }
@@ -80,9 +81,7 @@ TEST(EncodeIndex, StopsAtTheFirstRefusedWriteKeepingWhatWasWritten) {
   for (int refused = 1; refused <= 3; ++refused) {
     SCOPED_TRACE(refused);
     RefusingSink sink(refused);
-    std::string error;
-    EXPECT_FALSE(encodeIndex(sink, lists, error));
-    EXPECT_EQ(error, "write index: no space left on device");
+    EXPECT_EQ(messageOf(encodeIndex(sink, lists)), "write index: no space left on device");
     EXPECT_EQ(sink.requests(), refused);
     EXPECT_EQ(sink.written(), writtenBefore[refused - 1]);
   }
@@ -134,9 +133,7 @@ TEST(EncodeIndex, ValueSizeIsExactAndTheLimitIsCheckedBeforeAllocating) {
 
   // Refused before the value is assembled: no gigabyte is allocated here.
   MemorySink sink;
-  std::string error;
-  EXPECT_FALSE(encodeIndex(sink, valueOfSize(kMessageBodyLimit, longName, tailName), error));
-  EXPECT_EQ(error,
+  EXPECT_EQ(messageOf(encodeIndex(sink, valueOfSize(kMessageBodyLimit, longName, tailName))),
             "index message too big: its body would take 1073741824 bytes, "
             "the most a message can hold is 1073741823");
   EXPECT_EQ(toHex(sink.bytes()), toHex(hexBytes(kDefinitionsHex)));
@@ -147,8 +144,7 @@ TEST(EncodeIndex, SmallValueSizesMatchTheBytesWritten) {
                                             {std::string(128, 'a'), {}},
                                             {"", {"", "B", "B"}}});
   MemorySink sink;
-  std::string error;
-  ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
+  ASSERT_EQ(encodeIndex(sink, lists), std::nullopt);
   const std::uint64_t body = valueLayout(lists).bodySize;
   EXPECT_EQ(body, 450u);  // 4 + (2+1+2+303) + (130+1) + (1+1+1+2+2)
   EXPECT_EQ(sink.bytes().size(), 29 + 3 + body);  // a three-byte length prefix
@@ -160,25 +156,23 @@ std::string temporaryPath(std::string_view name) {
 
 TEST(EncodeIndex, FileSinkWritesTheFileAndReportsRefusedWrites) {
   const std::string path = temporaryPath("index");
-  std::string error;
-  const int fd = createForWriting(path, error);
-  ASSERT_GE(fd, 0) << error;
-  FileSink sink(fd, path);
-  ASSERT_TRUE(encodeIndex(sink, listsOf({{"A", {"B"}}, {"B", {"A"}}}), error)) << error;
-  ::close(fd);
+  {
+    const Result<OpenFile> created = createForWriting(path);
+    ASSERT_TRUE(created) << created.error().message();
+    FileSink sink(created->descriptor(), path);
+    ASSERT_EQ(encodeIndex(sink, listsOf({{"A", {"B"}}, {"B", {"A"}}})), std::nullopt);
+  }
 
-  const int in = openForReading(path, error);
-  ASSERT_GE(in, 0) << error;
-  FileSource source(in, path);
+  const Result<OpenFile> in = openForReading(path);
+  ASSERT_TRUE(in) << in.error().message();
+  FileSource source(in->descriptor(), path);
   CoauthorLists lists;
-  EXPECT_TRUE(decodeIndex(source, lists, error)) << error;
+  EXPECT_EQ(decodeIndex(source, lists), std::nullopt);
   EXPECT_EQ(lists, (CoauthorLists{{"A", {"B"}}, {"B", {"A"}}}));
 
   // A descriptor open for reading only: the file system refuses the write.
-  FileSink readOnly(in, path);
-  EXPECT_FALSE(encodeIndex(readOnly, CoauthorListVector{}, error));
-  EXPECT_EQ(error, "write " + path + ": bad file descriptor");
-  ::close(in);
+  FileSink readOnly(in->descriptor(), path);
+  EXPECT_EQ(messageOf(encodeIndex(readOnly, CoauthorListVector{})), "write " + path + ": bad file descriptor");
   ::unlink(path.c_str());
 }
 
@@ -228,8 +222,7 @@ TEST(EncodeIndex, ValuesOfManyRunsAreWrittenInOrder) {
   want += body;
 
   MemorySink sink;
-  std::string error;
-  ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
+  ASSERT_EQ(encodeIndex(sink, lists), std::nullopt);
   const ValueLayout layout = valueLayout(lists);
   EXPECT_EQ(layout.bodySize, body.size());
   EXPECT_TRUE(sink.bytes() == want);
@@ -238,8 +231,7 @@ TEST(EncodeIndex, ValuesOfManyRunsAreWrittenInOrder) {
 
   // A refusal in the middle of the value: nothing after it is written.
   RefusingSink refusing(5);
-  EXPECT_FALSE(encodeIndex(refusing, lists, error));
-  EXPECT_EQ(error, "write index: no space left on device");
+  EXPECT_EQ(messageOf(encodeIndex(refusing, lists)), "write index: no space left on device");
   EXPECT_EQ(refusing.requests(), 5);
   EXPECT_TRUE(refusing.bytes() == want.substr(0, refusing.bytes().size()));
 }
@@ -262,24 +254,23 @@ TEST(EncodeIndex, RunsCloseOnceTheyHoldEnoughBytes) {
 TEST(EncodeIndex, RoundTripsThroughBothReaders) {
   const CoauthorListVector written = variedLists();
   MemorySink sink;
-  std::string error;
-  ASSERT_TRUE(encodeIndex(sink, written, error)) << error;
+  ASSERT_EQ(encodeIndex(sink, written), std::nullopt);
 
   for (std::size_t chunk : {std::size_t{1}, std::size_t{13}, sink.bytes().size()}) {
     for (std::size_t block : {std::size_t{16}, std::size_t{100}, kIndexReadBlockSize}) {
       SCOPED_TRACE("chunk " + std::to_string(chunk) + ", block " + std::to_string(block));
       MemorySource source(sink.bytes(), chunk);
       CoauthorLists read;
-      ASSERT_TRUE(decodeIndex(source, read, error, block)) << error;
+      ASSERT_EQ(decodeIndex(source, read, block), std::nullopt);
       ASSERT_EQ(read.size(), written.entries().size());
       for (std::size_t i = 0; i < written.entries().size(); ++i) {
         const CoauthorListEntry& entry = written.entries()[i];
         EXPECT_EQ(read[entry.author], entry.names) << entry.author;
         if (i >= 4 && i % 20 != 0) continue;  // queries sample the entries
         MemorySource querySource(sink.bytes(), chunk);
-        std::vector<std::string> names;
-        ASSERT_TRUE(readCoauthorList(querySource, entry.author, names, error, block)) << error;
-        EXPECT_EQ(names, entry.names) << entry.author;
+        const Result<std::vector<std::string>> names = readCoauthorList(querySource, entry.author, block);
+        ASSERT_TRUE(names) << names.error().message();
+        EXPECT_EQ(*names, entry.names) << entry.author;
       }
     }
   }

@@ -6,6 +6,7 @@
 
 #include "coauthors/coauthor_index.h"
 #include "coauthors/map_to_slice.h"
+#include "error_printing.h"
 #include "indexfile/encode_index.h"
 
 namespace corvane {
@@ -37,8 +38,7 @@ TEST(IndexSizing, SymmetricSizeMatchesTheWalkedAndTheWrittenSize) {
   EXPECT_EQ(size, valueLayout(copy).bodySize);
 
   MemorySink sink;
-  std::string error;
-  ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
+  ASSERT_EQ(encodeIndex(sink, lists), std::nullopt);
   // After the 29 bytes of the two definitions: the value's length, then the value.
   EXPECT_EQ(sink.bytes().size(), 29 + unsignedSize(size) + size);
 }
