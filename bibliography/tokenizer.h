@@ -55,7 +55,7 @@ class Tokenizer {
   // are assembled, so text nobody reads costs no copying.
   void keepText(bool keep) { keepText_ = keep; }
   // Why the last token was Error.
-  const Error& error() const { return *error_; }
+  const Error& error() const { return error_; }
 
  private:
   struct Frame {
@@ -138,7 +138,7 @@ class Tokenizer {
   bool failed_ = false;
   bool pendingEnd_ = false;
   bool keepText_ = false;
-  std::optional<Error> error_;
+  Error error_{std::string()};  // empty until the first failure
 
   bool keepPiece_ = false;
   bool pieceCopied_ = false;
