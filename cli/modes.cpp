@@ -1,6 +1,7 @@
 #include "cli/modes.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bibliography/scan.h"
@@ -8,8 +9,8 @@
 #include "cli/report.h"
 #include "coauthors/background_pairing.h"
 #include "coauthors/coauthor_index.h"
-#include "coauthors/coauthors_of.h"
-#include "coauthors/map_to_slice.h"
+#include "coauthors/coauthor_lists.h"
+#include "coauthors/single_author_coauthors.h"
 #include "indexfile/byte_sink.h"
 #include "indexfile/decode_index.h"
 #include "indexfile/encode_index.h"
@@ -57,7 +58,7 @@ std::optional<RunMode> chooseMode(const CommandLine& commandLine) {
 std::optional<Error> runMode(const BibliographyQuery& query) {
   // Only the queried author's co-authors are kept: the scan still reads and
   // checks the whole file, but builds nothing else.
-  CoauthorsOf coauthors(query.name);
+  SingleAuthorCoauthors coauthors(query.name);
   PairingSink sink(coauthors);
   if (std::optional<Error> failure = parseFile(query.bibliographyPath, sink)) return failure;
   std::vector<std::string_view> names;
@@ -69,11 +70,10 @@ std::optional<Error> runMode(const BibliographyQuery& query) {
 
 std::optional<Error> runMode(const IndexBuild& build) {
   // Names are looked up on a thread of their own while the file is read.
-  BackgroundPairing pairing(autToCoaut);
+  BackgroundPairing pairing;
   PairingSink sink(pairing);
   if (std::optional<Error> failure = parseFile(build.bibliographyPath, sink)) return failure;
-  pairing.finish();
-  autToCoaut.finish();
+  const CoauthorIndex autToCoaut = std::move(pairing).finish();
   const Result<OpenFile> file = createForWriting(build.out);
   if (!file) return Error(formatMessage("%v\n", {file.error().message()}));
   FileSink output(file->descriptor(), build.out);

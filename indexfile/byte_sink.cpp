@@ -8,10 +8,5 @@ std::optional<Error> FileSink::write(const char* data, std::size_t size) {
   return writeAll(fd_, data, size, path_);
 }
 
-std::optional<Error> MemorySink::write(const char* data, std::size_t size) {
-  bytes_.append(data, size);
-  ++writeCount_;
-  return std::nullopt;
-}
 
 }  // namespace corvane

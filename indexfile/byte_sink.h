@@ -27,16 +27,4 @@ class FileSink final : public ByteSink {
   std::string path_;
 };
 
-// Collects the stream in memory and counts the write requests.
-class MemorySink final : public ByteSink {
- public:
-  std::optional<Error> write(const char* data, std::size_t size) override;
-  const std::string& bytes() const { return bytes_; }
-  std::size_t writeCount() const { return writeCount_; }
-
- private:
-  std::string bytes_;
-  std::size_t writeCount_ = 0;
-};
-
 }  // namespace corvane

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "io/memory_source.h"
+#include "memory_source.h"
 
 namespace corvane {
 namespace {

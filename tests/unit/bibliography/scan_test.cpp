@@ -4,7 +4,7 @@
 
 #include "bibliography/charset_reader.h"
 #include "bibliography/entities.h"
-#include "io/memory_source.h"
+#include "memory_source.h"
 
 namespace corvane {
 namespace {

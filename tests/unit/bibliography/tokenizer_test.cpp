@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bibliography/entities.h"
-#include "io/memory_source.h"
+#include "memory_source.h"
 
 namespace corvane {
 namespace {

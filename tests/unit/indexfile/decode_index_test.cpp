@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "all_coauthor_lists.h"
 #include "indexfile/profile_limits.h"
 #include "io/file.h"
-#include "io/memory_source.h"
+#include "memory_source.h"
 #include "stream_bytes.h"
 
 namespace corvane {
@@ -23,7 +24,7 @@ const std::string kMapDefinition = msg(testing::kMapDefinitionBody);
 const std::string kListDefinition = msg(testing::kListDefinitionBody);
 const std::string kExampleValue = hexBytes(testing::kExampleValueHex);
 const std::string kExample = kDefinitions + kExampleValue;  // 44 bytes
-const CoauthorLists kExampleLists{{"A", {"B"}}, {"B", {"A"}}};
+const CoauthorListMap kExampleLists{{"A", {"B"}}, {"B", {"A"}}};
 
 constexpr const char* kMismatch = "type mismatch: expected map from text to list of texts, received ";
 
@@ -31,7 +32,7 @@ struct Case {
   std::string_view name;
   std::string stream;
   std::string error;  // empty when the read succeeds with `lists`
-  CoauthorLists lists = {};
+  CoauthorListMap lists = {};
 };
 
 // Streams the reader accepts, with what it reads from them.
@@ -197,10 +198,11 @@ void expectReadersAgree(const Case& c) {
   for (const Reading& r : kReadings) {
     SCOPED_TRACE("block " + std::to_string(r.block) + ", chunk " + std::to_string(r.chunk));
     MemorySource source(c.stream, r.chunk);
-    CoauthorLists lists{{"stale", {}}};
-    const std::optional<Error> error = decodeIndex(source, lists, r.block);
-    EXPECT_EQ(error ? error->message() : "", c.error);
-    EXPECT_EQ(lists, c.lists);
+    const Result<CoauthorListMap> lists = readAllCoauthorLists(source, r.block);
+    EXPECT_EQ(lists ? "" : lists.error().message(), c.error);
+    if (lists) {
+      EXPECT_EQ(*lists, c.lists);
+    }
 
     std::vector<std::string> authors{"nobody"};
     for (const auto& entry : c.lists) authors.push_back(entry.first);
@@ -241,9 +243,8 @@ TEST(DecodeIndex, ReadFailuresArePassedOnUnchanged) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     MemorySource source(c.before, c.before.size() + 1, Error(ioError));
-    CoauthorLists lists;
-    const std::optional<Error> error = decodeIndex(source, lists, 4);
-    EXPECT_EQ(error ? error->message() : "", c.want);
+    const Result<CoauthorListMap> lists = readAllCoauthorLists(source, 4);
+    EXPECT_EQ(lists ? "" : lists.error().message(), c.want);
 
     MemorySource querySource(c.before, c.before.size() + 1, Error(ioError));
     const Result<std::vector<std::string>> names = readCoauthorList(querySource, "A", 4);

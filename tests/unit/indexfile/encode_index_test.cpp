@@ -10,12 +10,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "coauthors/coauthor_lists.h"
+#include "all_coauthor_lists.h"
+#include "coauthor_list_vector.h"
 #include "error_printing.h"
 #include "indexfile/byte_sink.h"
 #include "indexfile/decode_index.h"
 #include "io/file.h"
-#include "io/memory_source.h"
+#include "memory_sink.h"
+#include "memory_source.h"
 #include "stream_bytes.h"
 
 namespace corvane {
@@ -96,16 +98,25 @@ struct RepeatedName {
 };
 class RepeatedNameLists {
  public:
+  class Walker {
+   public:
+    explicit Walker(const std::vector<RepeatedName>& entries) : entries_(&entries) {}
+    template <class F>
+    void forEachEntryIn(std::size_t first, std::size_t last, F&& f) const {
+      for (std::size_t i = first; i < last; ++i) {
+        const RepeatedName& e = (*entries_)[i];
+        f(e.author, std::views::iota(std::size_t{0}, e.count) |
+                        std::views::transform([&e](std::size_t) { return e.name; }));
+      }
+    }
+
+   private:
+    const std::vector<RepeatedName>* entries_;
+  };
+
   explicit RepeatedNameLists(std::vector<RepeatedName> entries) : entries_(std::move(entries)) {}
   std::size_t entryCount() const { return entries_.size(); }
-  template <class F>
-  void forEachEntryIn(std::size_t first, std::size_t last, F&& f) const {
-    for (std::size_t i = first; i < last; ++i) {
-      const RepeatedName& e = entries_[i];
-      f(e.author, std::views::iota(std::size_t{0}, e.count) |
-                      std::views::transform([&e](std::size_t) { return e.name; }));
-    }
-  }
+  Walker walker() const { return Walker(entries_); }
 
  private:
   std::vector<RepeatedName> entries_;
@@ -166,9 +177,9 @@ TEST(EncodeIndex, FileSinkWritesTheFileAndReportsRefusedWrites) {
   const Result<OpenFile> in = openForReading(path);
   ASSERT_TRUE(in) << in.error().message();
   FileSource source(in->descriptor(), path);
-  CoauthorLists lists;
-  EXPECT_EQ(decodeIndex(source, lists), std::nullopt);
-  EXPECT_EQ(lists, (CoauthorLists{{"A", {"B"}}, {"B", {"A"}}}));
+  const Result<CoauthorListMap> lists = readAllCoauthorLists(source);
+  ASSERT_TRUE(lists) << lists.error().message();
+  EXPECT_EQ(*lists, (CoauthorListMap{{"A", {"B"}}, {"B", {"A"}}}));
 
   // A descriptor open for reading only: the file system refuses the write.
   FileSink readOnly(in->descriptor(), path);
@@ -260,12 +271,12 @@ TEST(EncodeIndex, RoundTripsThroughBothReaders) {
     for (std::size_t block : {std::size_t{16}, std::size_t{100}, kIndexReadBlockSize}) {
       SCOPED_TRACE("chunk " + std::to_string(chunk) + ", block " + std::to_string(block));
       MemorySource source(sink.bytes(), chunk);
-      CoauthorLists read;
-      ASSERT_EQ(decodeIndex(source, read, block), std::nullopt);
-      ASSERT_EQ(read.size(), written.entries().size());
+      Result<CoauthorListMap> read = readAllCoauthorLists(source, block);
+      ASSERT_TRUE(read) << read.error().message();
+      ASSERT_EQ(read->size(), written.entries().size());
       for (std::size_t i = 0; i < written.entries().size(); ++i) {
         const CoauthorListEntry& entry = written.entries()[i];
-        EXPECT_EQ(read[entry.author], entry.names) << entry.author;
+        EXPECT_EQ((*read)[entry.author], entry.names) << entry.author;
         if (i >= 4 && i % 20 != 0) continue;  // queries sample the entries
         MemorySource querySource(sink.bytes(), chunk);
         const Result<std::vector<std::string>> names = readCoauthorList(querySource, entry.author, block);

@@ -1,4 +1,4 @@
-#include "io/memory_source.h"
+#include "memory_source.h"
 
 #include <algorithm>
 #include <cstring>

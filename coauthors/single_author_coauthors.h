@@ -10,9 +10,9 @@ namespace corvane {
 // The co-author set of one author, gathered record by record. It holds what
 // the full index would hold for that author and nothing else, which is all
 // a query of the bibliography needs.
-class CoauthorsOf {
+class SingleAuthorCoauthors {
  public:
-  explicit CoauthorsOf(std::string author) : author_(std::move(author)) {}
+  explicit SingleAuthorCoauthors(std::string author) : author_(std::move(author)) {}
 
   // Same pairing as the full index, seen from the one author: every other
   // position of a record the author is in, the author included when listed
