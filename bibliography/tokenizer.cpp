@@ -484,7 +484,7 @@ Token Tokenizer::next() {
     int c = peekByte();
     if (c < 0) {
       if (sourceFailed_) return fail(source_->error());
-      if (!frames_.empty()) return syntaxError("unexpected EOF");
+      if (!openElements_.empty()) return syntaxError("unexpected EOF");
       return Token::End;
     }
     if (c != '<') {
@@ -505,7 +505,7 @@ Token Tokenizer::next() {
         return scanProcInst();
       case '!': {
         ++p_;
-        const Token t = scanBang();
+        const Token t = scanMarkupDeclaration();
         if (t == Token::Text && !keepText_) continue;
         return t;
       }
@@ -572,7 +572,7 @@ Token Tokenizer::scanStartTag() {
   pushElement(static_cast<std::uint32_t>(nameOffset), static_cast<std::uint32_t>(nameSize),
               static_cast<std::uint32_t>(prefixSize), bindingsBefore);
   pendingEnd_ = selfClosing;
-  const Frame& f = frames_.back();
+  const OpenElement& f = openElements_.back();
   name_ = names_.view(f.nameOffset, f.nameSize);
   if (f.prefixSize != kNoPrefix) name_.remove_prefix(f.prefixSize + 1);
   return Token::StartElement;
@@ -585,8 +585,8 @@ Token Tokenizer::scanEndTag() {
   // The common case: the innermost element's name, then ">", with no
   // namespace declarations in force. Equal to a name already checked, it
   // needs no check of its own.
-  if (*p_ == '>' && p_ != end_ && bindings_.empty() && !frames_.empty()) {
-    const Frame& top = frames_.back();
+  if (*p_ == '>' && p_ != end_ && bindings_.empty() && !openElements_.empty()) {
+    const OpenElement& top = openElements_.back();
     if (sameBytes(names_.view(top.nameOffset, top.nameSize), name)) {
       ++p_;
       popElement();
@@ -605,8 +605,8 @@ Token Tokenizer::scanEndTag() {
   if (c != '>') {
     return syntaxError("invalid characters between </" + std::string(local) + " and >");
   }
-  if (frames_.empty()) return syntaxError("unexpected end element </" + std::string(local) + ">");
-  const Frame& top = frames_.back();
+  if (openElements_.empty()) return syntaxError("unexpected end element </" + std::string(local) + ">");
+  const OpenElement& top = openElements_.back();
   const std::string_view openRaw = names_.view(top.nameOffset, top.nameSize);
   // Without namespace declarations equal raw names mean equal namespaces.
   if (!(bindings_.empty() && openRaw == raw)) {
@@ -615,7 +615,7 @@ Token Tokenizer::scanEndTag() {
     if (openLocal != local) {
       return syntaxError("element <" + std::string(openLocal) + "> closed by </" + std::string(local) + ">");
     }
-    const std::string_view openSpace = frameNamespace(top);
+    const std::string_view openSpace = namespaceOfElement(top);
     const std::string_view endSpace =
         namespaceOf(colon == std::string_view::npos ? std::string_view() : raw.substr(0, colon));
     if (openSpace != endSpace) {
@@ -709,7 +709,9 @@ bool Tokenizer::switchCharset(std::string_view label) {
   return true;
 }
 
-Token Tokenizer::scanBang() {
+// After "<!": a comment, a CDATA section, or a declaration such as the
+// document type.
+Token Tokenizer::scanMarkupDeclaration() {
   const int c = peekByte();
   if (c < 0) return endOfInputError();
   if (c == '-') {
@@ -797,7 +799,7 @@ Token Tokenizer::scanDirective() {
 
 CORVANE_ALWAYS_INLINE void Tokenizer::pushElement(std::uint32_t nameOffset, std::uint32_t nameSize, std::uint32_t prefixSize,
                             std::size_t bindingsBefore) {
-  Frame& f = frames_.emplace_back();
+  OpenElement& f = openElements_.emplace_back();
   f.nameOffset = nameOffset;
   f.nameSize = nameSize;
   f.prefixSize = prefixSize;
@@ -812,12 +814,12 @@ CORVANE_ALWAYS_INLINE void Tokenizer::pushElement(std::uint32_t nameOffset, std:
 }
 
 CORVANE_ALWAYS_INLINE void Tokenizer::popElement() {
-  const Frame& f = frames_.back();
+  const OpenElement& f = openElements_.back();
   name_ = names_.view(f.nameOffset, f.nameSize);
   if (f.prefixSize != kNoPrefix) name_.remove_prefix(f.prefixSize + 1);
   names_.truncate(f.nameOffset);
   if (bindings_.size() != f.bindingsBefore) bindings_.resize(f.bindingsBefore);
-  frames_.pop_back();
+  openElements_.pop_back();
 }
 
 // An empty prefix stands for an unprefixed name, which takes the default namespace.
@@ -829,7 +831,7 @@ std::string_view Tokenizer::namespaceOf(std::string_view prefix) const {
   return prefix;
 }
 
-std::string_view Tokenizer::frameNamespace(const Frame& f) const {
+std::string_view Tokenizer::namespaceOfElement(const OpenElement& f) const {
   if (f.hasNamespace) return names_.view(f.nsOffset, f.nsSize);
   const std::string_view raw = names_.view(f.nameOffset, f.nameSize);
   if (f.prefixSize == kNoPrefix) return {};

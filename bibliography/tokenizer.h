@@ -57,7 +57,7 @@ class Tokenizer {
   const Error& error() const { return error_; }
 
  private:
-  struct Frame {
+  struct OpenElement {
     std::uint32_t nameOffset;     // raw name in names_
     std::uint32_t nameSize;
     std::uint32_t prefixSize;     // bytes before the first ':', or kNoPrefix
@@ -105,7 +105,7 @@ class Tokenizer {
   Token scanStartTag();
   Token scanEndTag();
   Token scanProcInst();
-  Token scanBang();
+  Token scanMarkupDeclaration();
   Token scanComment();
   Token scanCdata();
   Token scanDirective();
@@ -120,7 +120,7 @@ class Tokenizer {
                    std::size_t bindingsBefore);
   void popElement();
   std::string_view namespaceOf(std::string_view prefix) const;
-  std::string_view frameNamespace(const Frame& f) const;
+  std::string_view namespaceOfElement(const OpenElement& f) const;
 
   ByteSource* source_;
   std::vector<std::unique_ptr<ByteSource>> ownedSources_;
@@ -148,7 +148,7 @@ class Tokenizer {
   std::string nameScratch_;
   std::string declaredPrefix_;
   NameArena names_;
-  std::vector<Frame> frames_;
+  std::vector<OpenElement> openElements_;
   std::vector<Binding> bindings_;
 
   std::string_view name_;

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "charset/multi_byte_decoders.h"
+#include "charset/decoder_families.h"
 #include "charset/multi_byte_indexes.h"
 #include "charset/multi_byte_machine.h"
 

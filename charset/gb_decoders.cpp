@@ -1,4 +1,4 @@
-#include "charset/multi_byte_decoders.h"
+#include "charset/decoder_families.h"
 #include "charset/multi_byte_indexes.h"
 #include "charset/multi_byte_machine.h"
 

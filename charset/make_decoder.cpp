@@ -1,5 +1,4 @@
-#include "charset/decoders.h"
-#include "charset/multi_byte_decoders.h"
+#include "charset/decoder_families.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "charset/decoders.h"
+#include "charset/decoder_families.h"
 #include "text/utf8.h"
 
 namespace corvane {

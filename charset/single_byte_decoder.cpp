@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "charset/decoders.h"
+#include "charset/decoder_families.h"
 #include "text/ascii.h"
 #include "text/utf8.h"
 

@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "charset/decoders.h"
+#include "charset/decoder_families.h"
 #include "text/utf8.h"
 
 namespace corvane {
