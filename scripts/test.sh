@@ -6,6 +6,7 @@
 #
 #   bash scripts/test.sh            everything
 #   bash scripts/test.sh native     one configuration: native, macos, i386 or sanitize
+#   bash scripts/test.sh layers     only the check that no #include runs up the layers
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +24,7 @@ configure_and_test() {
 want=${1:-all}
 run() { [[ $want == all || $want == "$1" ]]; }
 
+if run layers; then echo "=== layers"; python3 scripts/check_layers.py; fi
 if run native; then configure_and_test native -DCORVANE_PROFILE=linux; fi
 if run macos; then configure_and_test macos -DCORVANE_PROFILE=macos; fi
 if run i386; then
