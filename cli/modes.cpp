@@ -69,6 +69,12 @@ std::optional<Error> runMode(const BibliographyQuery& query) {
 }
 
 std::optional<Error> runMode(const IndexBuild& build) {
+  // The index would replace the bibliography it is made from. Refused
+  // before the scan, so no time goes into it, and nothing is created or
+  // emptied.
+  if (isSameRegularFile(build.out, build.bibliographyPath)) {
+    return Error(formatMessage("-out names the bibliography file itself: %q\n", {build.out}));
+  }
   // Names are looked up on a thread of their own while the file is read.
   BackgroundPairing pairing;
   PairingSink sink(pairing);

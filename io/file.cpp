@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "io/os_error.h"
@@ -42,6 +43,13 @@ std::optional<Error> writeAll(int fd, const char* data, std::size_t size, const 
     size -= static_cast<std::size_t>(n);
   }
   return std::nullopt;
+}
+
+bool isSameRegularFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return S_ISREG(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::ptrdiff_t FileSource::read(char* dst, std::size_t capacity) {

@@ -36,6 +36,11 @@ Result<OpenFile> createForWriting(const std::string& path);
 // The error reads "write PATH: description".
 std::optional<Error> writeAll(int fd, const char* data, std::size_t size, const std::string& path);
 
+// Whether A and B name one and the same regular file, the same device and
+// inode, through whatever links or spellings. Paths that name nothing, or
+// anything but a regular file (a directory, a device), never do.
+bool isSameRegularFile(const std::string& a, const std::string& b);
+
 // Reads an open file; failures read "read PATH: description".
 class FileSource final : public ByteSource {
  public:
