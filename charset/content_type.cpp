@@ -44,7 +44,7 @@ class Reader {
 
   // Empty when no token starts here.
   std::string_view token() {
-    const auto end = std::ranges::find_if_not(rest_, isTokenByte);
+    const auto end = std::find_if_not(rest_.begin(), rest_.end(), isTokenByte);
     const std::string_view token(rest_.begin(), end);
     rest_.remove_prefix(token.size());
     return token;
@@ -137,7 +137,7 @@ std::optional<std::string> contentTypeParameter(std::string_view text, std::stri
     const auto sameName = [parameter](std::string_view seen) {
       return equalsIgnoringAsciiCase(seen, parameter);
     };
-    if (std::ranges::any_of(names, sameName)) return std::nullopt;
+    if (std::any_of(names.begin(), names.end(), sameName)) return std::nullopt;
     names.push_back(parameter);
     if (equalsIgnoringAsciiCase(parameter, name)) {
       plain = std::move(value);

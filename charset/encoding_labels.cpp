@@ -284,7 +284,8 @@ constexpr std::size_t kLongestLabel = 19;
 }  // namespace
 
 // The lookup below is a binary search, so a label out of order would never be found.
-static_assert(std::ranges::is_sorted(kLabels, {}, &Label::label));
+static_assert(std::is_sorted(std::begin(kLabels), std::end(kLabels),
+                             [](const Label& a, const Label& b) { return a.label < b.label; }));
 static_assert(std::size(kLabels) == 216);
 
 const Encoding& encodingOf(EncodingId id) { return kEncodings[static_cast<std::size_t>(id)]; }
@@ -294,7 +295,7 @@ const Encoding* findEncoding(std::string_view label) {
   while (!label.empty() && isAsciiWhitespace(label.back())) label.remove_suffix(1);
   if (label.size() > kLongestLabel) return nullptr;
   char lower[kLongestLabel];
-  std::ranges::transform(label, lower, asciiLower);
+  std::transform(label.begin(), label.end(), lower, asciiLower);
   const std::string_view key(lower, label.size());
   const auto* end = std::end(kLabels);
   const auto* it = std::lower_bound(std::begin(kLabels), end, key,

@@ -199,7 +199,9 @@ void HtmlStartTags::skipRawText() {
     skipScriptText();
     return;
   }
-  if (std::ranges::find(kRawTextElements, tag_.name) == std::end(kRawTextElements)) return;
+  if (std::find(std::begin(kRawTextElements), std::end(kRawTextElements), tag_.name) == std::end(kRawTextElements)) {
+    return;
+  }
   for (std::size_t at = markup_.find("</", pos_); at != std::string_view::npos;
        at = markup_.find("</", at + 1)) {
     if (tagAt(at, "</", tag_.name)) {

@@ -37,7 +37,9 @@ static_assert(std::size(kGb18030) == 23940, "regenerate charset/generated/index_
 static_assert(std::size(kJis0208) == 11280, "regenerate charset/generated/index_jis0208.inc");
 static_assert(std::size(kJis0212) == 8836, "regenerate charset/generated/index_jis0212.inc");
 // The range lookup takes the last start at or below a pointer.
-static_assert(kGb18030Ranges[0].pointer == 0 && std::ranges::is_sorted(kGb18030Ranges, {}, &RangeStart::pointer),
+constexpr bool byPointer(const RangeStart& a, const RangeStart& b) { return a.pointer < b.pointer; }
+static_assert(kGb18030Ranges[0].pointer == 0 &&
+                  std::is_sorted(std::begin(kGb18030Ranges), std::end(kGb18030Ranges), byPointer),
               "regenerate charset/generated/index_gb18030_ranges.inc");
 
 }  // namespace
@@ -54,7 +56,8 @@ char32_t gb18030RangesCodePoint(std::uint32_t pointer) {
   // The ranges would give this pointer U+1E3F, which GB18030-2005 moved to
   // the two-byte code A8 BC in exchange for the private-use U+E7C7.
   if (pointer == 7457) return 0xE7C7;
-  const RangeStart& start = std::ranges::upper_bound(kGb18030Ranges, pointer, {}, &RangeStart::pointer)[-1];
+  const RangeStart& start = std::upper_bound(std::begin(kGb18030Ranges), std::end(kGb18030Ranges), pointer,
+                                             [](std::uint32_t p, const RangeStart& r) { return p < r.pointer; })[-1];
   return start.codePoint + (pointer - start.pointer);
 }
 

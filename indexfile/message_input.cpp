@@ -5,11 +5,20 @@
 #include "indexfile/stream_format.h"
 
 namespace corvane {
+namespace {
+
+// Room that is written before it is read: clearing it first would cost a
+// pass over a megabyte for nothing.
+std::unique_ptr<unsigned char[]> uninitializedBytes(std::size_t size) {
+  return std::unique_ptr<unsigned char[]>(new unsigned char[size]);
+}
+
+}  // namespace
 
 MessageInput::MessageInput(ByteSource& source, std::size_t blockSize)
     : source_(source),
       capacity_(std::max<std::size_t>(blockSize, 1)),
-      buffer_(std::make_unique_for_overwrite<unsigned char[]>(capacity_)),
+      buffer_(uninitializedBytes(capacity_)),
       pos_(buffer_.get()),
       limit_(buffer_.get()),
       end_(buffer_.get()) {}
@@ -112,7 +121,7 @@ StreamError MessageInput::readMore(std::size_t want) {
     // outgrows twice the bytes that actually arrived, whatever the file
     // claims.
     const std::size_t grown = std::min(2 * capacity_, want);
-    auto bigger = std::make_unique_for_overwrite<unsigned char[]>(grown);
+    auto bigger = uninitializedBytes(grown);
     std::memcpy(bigger.get(), pos_, kept);
     target = bigger.get();
     buffer_ = std::move(bigger);

@@ -35,12 +35,13 @@ constexpr char asciiLower(char c) {
 
 inline std::string asciiLowered(std::string_view text) {
   std::string lowered(text);
-  std::ranges::transform(lowered, lowered.begin(), asciiLower);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(), asciiLower);
   return lowered;
 }
 
 inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 // Whether the eight bytes at P are all ASCII.

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -96,6 +95,24 @@ struct RepeatedName {
   std::string_view name;
   std::size_t count;
 };
+// The list of a RepeatedName: `count` times `name`.
+struct RepeatedNames {
+  struct iterator {
+    std::string_view name;
+    std::size_t left;
+    std::string_view operator*() const { return name; }
+    iterator& operator++() {
+      --left;
+      return *this;
+    }
+    bool operator!=(const iterator& other) const { return left != other.left; }
+  };
+  std::string_view name;
+  std::size_t count;
+  std::size_t size() const { return count; }
+  iterator begin() const { return {name, count}; }
+  iterator end() const { return {name, 0}; }
+};
 class RepeatedNameLists {
  public:
   class Walker {
@@ -105,8 +122,7 @@ class RepeatedNameLists {
     void forEachEntryIn(std::size_t first, std::size_t last, F&& f) const {
       for (std::size_t i = first; i < last; ++i) {
         const RepeatedName& e = (*entries_)[i];
-        f(e.author, std::views::iota(std::size_t{0}, e.count) |
-                        std::views::transform([&e](std::size_t) { return e.name; }));
+        f(e.author, RepeatedNames{e.name, e.count});
       }
     }
 
