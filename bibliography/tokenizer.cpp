@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "text/ascii.h"
 #include "bibliography/byte_class.h"
 #include "bibliography/byte_scan.h"
 #include "bibliography/line_count.h"
 #include "bibliography/xml_names.h"
-#include "text/quote.h"
 #include "io/prefixed_source.h"
+#include "text/ascii.h"
+#include "text/quote.h"
 #include "text/short_bytes.h"
 #include "text/utf8.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/ascii.h"
 #include "html/named_references.h"
 #include "html/numeric_references.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 namespace corvane {

@@ -2,8 +2,8 @@
 #include <array>
 #include <string>
 
-#include "text/ascii.h"
 #include "charset/encoding.h"
+#include "text/ascii.h"
 
 namespace corvane {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "text/ascii.h"
-#include "text/utf8.h"
 #include "html/named_references.h"
 #include "html/numeric_references.h"
+#include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace corvane {
 namespace {

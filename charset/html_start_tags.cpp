@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "text/ascii.h"
 #include "charset/html_attribute_value.h"
+#include "text/ascii.h"
 
 namespace corvane {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "text/ascii.h"
 #include "charset/html_start_tags.h"
 #include "charset/sniff_encoding.h"
+#include "text/ascii.h"
 
 namespace corvane {
 namespace {
