@@ -18,6 +18,10 @@ void CoauthorIndexBuilder::addRecords(const RecordBatch& batch) {
 
 CoauthorIndex CoauthorIndexBuilder::finish() && {
   using Appearance = CoauthorIndex::Appearance;
+  // Only the index lives on: what is needed just to build it goes when
+  // this returns.
+  const std::vector<std::size_t> recordEnds = std::move(recordEnds_);
+  std::vector<std::string_view>().swap(batchNames_);
   const std::size_t authors = names_.size();
   // A counting sort of the records by the authors in them.
   std::vector<std::size_t> firstAppearance(authors + 1, 0);
@@ -26,7 +30,7 @@ CoauthorIndex CoauthorIndexBuilder::finish() && {
   std::vector<Appearance> appearances(recordIds_.size());
   std::vector<std::size_t> next(firstAppearance.begin(), firstAppearance.end() - 1);
   std::size_t begin = 0;
-  for (const std::size_t end : recordEnds_) {
+  for (const std::size_t end : recordEnds) {
     const Appearance record{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)};
     for (std::size_t i = begin; i < end; ++i) appearances[next[recordIds_[i]]++] = record;
     begin = end;
