@@ -31,6 +31,4 @@ std::string_view findNamedReference(std::string_view key) noexcept {
   return row != std::end(kRows) && row->key == key ? row->replacement : std::string_view{};
 }
 
-std::span<const NamedReference> namedReferences() noexcept { return kRows; }
-
 }  // namespace corvane

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <span>
 #include <string_view>
 
 namespace corvane {
@@ -20,8 +19,5 @@ inline constexpr std::size_t kLongestLegacyKey = 6;
 // The replacement for KEY (case-sensitive), or an empty view when the table
 // has no such key.
 std::string_view findNamedReference(std::string_view key) noexcept;
-
-// The whole table, sorted by key.
-std::span<const NamedReference> namedReferences() noexcept;
 
 }  // namespace corvane

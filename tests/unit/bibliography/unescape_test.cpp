@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "html/named_references.h"
+#include "named_reference_rows.h"
 
 namespace corvane {
 namespace {
@@ -130,7 +130,7 @@ TEST(UnescapeHtml, DecodesIntoScratchReusingItsCapacity) {
 // Decoding in place is only sound if no reference grows; and every key must
 // be reachable through the name scan, not only through the lookup.
 TEST(NamedReferences, EveryKeyDecodesInPlaceToItsReplacement) {
-  for (const NamedReference& r : namedReferences()) {
+  for (const NamedReference& r : kNamedReferenceRows) {
     SCOPED_TRACE(r.key);
     const std::string reference = std::string("&").append(r.key);
     EXPECT_LE(r.replacement.size(), reference.size());

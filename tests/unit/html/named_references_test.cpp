@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "html/named_references.h"
+#include "named_reference_rows.h"
 
 namespace corvane {
 namespace {
@@ -14,7 +15,7 @@ std::size_t codePointCount(std::string_view utf8) {
 
 TEST(NamedReferences, TableHasTheStandardsShape) {
   std::size_t keys = 0, oneCodePoint = 0, twoCodePoints = 0, withoutSemicolon = 0;
-  for (const NamedReference& r : namedReferences()) {
+  for (const NamedReference& r : kNamedReferenceRows) {
     ++keys;
     oneCodePoint += codePointCount(r.replacement) == 1;
     twoCodePoints += codePointCount(r.replacement) == 2;
@@ -27,7 +28,7 @@ TEST(NamedReferences, TableHasTheStandardsShape) {
 }
 
 TEST(NamedReferences, LegacyKeysAlsoHaveTheirSemicolonForm) {
-  for (const NamedReference& r : namedReferences()) {
+  for (const NamedReference& r : kNamedReferenceRows) {
     if (r.key.ends_with(';')) continue;
     SCOPED_TRACE(r.key);
     EXPECT_GE(r.key.size(), kShortestLegacyKey);
