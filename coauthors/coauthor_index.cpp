@@ -50,7 +50,7 @@ SetWorkspace::SetWorkspace(const CoauthorIndex& index) : taken_((index.authorCou
 
 std::span<const NameId> CoauthorIndex::membersOf(NameId author, SetWorkspace& workspace) const {
   std::vector<NameId>& members = workspace.members_;
-  std::vector<std::uint64_t>& taken = workspace.taken_;
+  std::uint64_t* const taken = workspace.taken_.data();
   members.clear();
   bool listedTwice = false;
   const Appearance* const first = appearances_.data() + firstAppearance_[author];
