@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "bibliography/charset/encoding.h"
-#include "bibliography/charset/sniff_encoding.h"
+#include "charset/encoding.h"
+#include "charset/sniff_encoding.h"
 #include "io/prefixed_source.h"
 
 namespace corvane {
@@ -31,7 +32,7 @@ class DecodingSource final : public ByteSource {
     if (delivered_ == out_.size() && state_ == State::malformed) state_ = State::failed;
     return static_cast<std::ptrdiff_t>(n);
   }
-  const std::string& errorText() const override { return error_; }
+  const Error& error() const override { return *error_; }
 
  private:
   // Large enough that a call into the decoder is rare next to the bytes it
@@ -45,13 +46,13 @@ class DecodingSource final : public ByteSource {
     const std::ptrdiff_t n = input_->read(in_.data(), in_.size());
     if (n < 0) {
       // The file's own read error wins over anything the decoder holds.
-      error_ = input_->errorText();
+      error_ = input_->error();
       state_ = State::failed;
       return;
     }
     const bool last = n == 0;
     if (!decoder_->decode(std::string_view(in_.data(), static_cast<std::size_t>(n)), last, out_)) {
-      error_ = "input is not valid " + std::string(encoding_);
+      error_ = Error("input is not valid " + std::string(encoding_));
       state_ = out_.empty() ? State::failed : State::malformed;
     } else if (last) {
       state_ = State::ended;
@@ -65,26 +66,26 @@ class DecodingSource final : public ByteSource {
   std::string out_;
   std::size_t delivered_ = 0;
   State state_ = State::reading;
-  std::string error_;
+  std::optional<Error> error_;
 };
 
 }  // namespace
 
-CharsetResult charsetReader(std::string_view label, std::unique_ptr<ByteSource> input) {
+Result<std::unique_ptr<ByteSource>> charsetReader(std::string_view label, std::unique_ptr<ByteSource> input) {
   // The encoding is chosen once, from the first bytes after the declaration.
   std::string preview(kPreviewSize, '\0');
   std::size_t filled = 0;
   bool ended = false;
   while (filled < preview.size()) {
     const std::ptrdiff_t n = input->read(preview.data() + filled, preview.size() - filled);
-    if (n < 0) return {nullptr, input->errorText()};
+    if (n < 0) return input->error();
     if (n == 0) {
       ended = true;
       break;
     }
     filled += static_cast<std::size_t>(n);
   }
-  if (filled == 0) return {nullptr, "EOF"};
+  if (filled == 0) return Error("EOF");
   preview.resize(filled);
 
   const Encoding& encoding = sniffEncoding(preview, label);
@@ -92,8 +93,9 @@ CharsetResult charsetReader(std::string_view label, std::unique_ptr<ByteSource> 
   auto rest = std::make_unique<PrefixedSource>(std::move(preview), std::move(input),
                                                ended ? PrefixedSource::Rest::ended : PrefixedSource::Rest::open);
   std::unique_ptr<Decoder> decoder = makeDecoder(encoding.id);
-  if (!decoder) return {std::move(rest), {}};  // UTF-8 passes through unchanged
-  return {std::make_unique<DecodingSource>(std::move(rest), std::move(decoder), encoding.name), {}};
+  if (!decoder) return std::unique_ptr<ByteSource>(std::move(rest));  // UTF-8 passes through unchanged
+  return std::unique_ptr<ByteSource>(
+      std::make_unique<DecodingSource>(std::move(rest), std::move(decoder), encoding.name));
 }
 
 }  // namespace corvane

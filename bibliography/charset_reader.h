@@ -13,6 +13,6 @@ namespace corvane {
 // type. It fails only when the input ends right after the declaration or
 // cannot be read; a decoder's complaint about malformed input comes later,
 // as a read error of the returned source, after the text before it.
-CharsetResult charsetReader(std::string_view label, std::unique_ptr<ByteSource> input);
+Result<std::unique_ptr<ByteSource>> charsetReader(std::string_view label, std::unique_ptr<ByteSource> input);
 
 }  // namespace corvane

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/short_bytes.h"
+#include "text/short_bytes.h"
 
 namespace corvane {
 

@@ -1,13 +1,10 @@
 #include "bibliography/scan.h"
 
-#include <unistd.h>
-
 #include "bibliography/charset_reader.h"
 #include "bibliography/entities.h"
 #include "bibliography/unescape.h"
-#include "cli/logger.h"
-#include "cli/message_format.h"
 #include "io/file.h"
+#include "text/message_format.h"
 
 namespace corvane {
 namespace {
@@ -22,13 +19,15 @@ std::string_view lookupEntity(std::string_view name) { return entities.lookup(na
 
 }  // namespace
 
-std::optional<std::string> scanRecords(Tokenizer& tokenizer, RecordSink& sink) {
-  // Set by the first record and never cleared: from then on every author
-  // element counts, also in entries of other kinds (their names join the
-  // list of the last record and are dropped at the next one).
+std::optional<Error> parseDocument(Tokenizer& tokenizer, RecordSink& sink) {
+  // Says that a record has been seen, not that one is open: set by the
+  // first record and never cleared, so from then on every author element
+  // counts, also in entries of other kinds (their names join the list of
+  // the last record and are dropped at the next one).
   bool inProcArticle = false;
   bool inAuthor = false;
-  AuthorList authors;
+  NameList authors;
+  authors.reserve(10);
   std::string scratch;
   for (;;) {
     switch (tokenizer.next()) {
@@ -63,27 +62,17 @@ std::optional<std::string> scanRecords(Tokenizer& tokenizer, RecordSink& sink) {
       case Token::End:
         return std::nullopt;
       case Token::Error:
-        return tokenizer.error();
+        return Error(formatMessage("Error while parsing xml file : %v\n", {tokenizer.error().message()}));
     }
   }
 }
 
-void parseDocument(Tokenizer& tokenizer, RecordSink& sink) {
-  if (auto error = scanRecords(tokenizer, sink)) {
-    logFatal(formatMessage("Error while parsing xml file : %v\n", {*error}));
-  }
-}
-
-void parseFile(const std::string& path, RecordSink& sink) {
-  std::string error;
-  const int fd = openForReading(path, error);
-  if (fd < 0) logFatal(formatMessage("Could not open %s : %v\n", {path, error}));
-  FileSource source(fd, path);
-  {
-    Tokenizer tokenizer(source, lookupEntity, charsetReader);
-    parseDocument(tokenizer, sink);
-  }
-  ::close(fd);
+std::optional<Error> parseFile(const std::string& path, RecordSink& sink) {
+  const Result<OpenFile> file = openForReading(path);
+  if (!file) return Error(formatMessage("Could not open %s : %v\n", {path, file.error().message()}));
+  FileSource source(file->descriptor(), path);
+  Tokenizer tokenizer(source, lookupEntity, charsetReader);
+  return parseDocument(tokenizer, sink);
 }
 
 }  // namespace corvane

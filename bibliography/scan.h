@@ -2,8 +2,9 @@
 #include <optional>
 #include <string>
 
-#include "bibliography/author_list.h"
 #include "bibliography/tokenizer.h"
+#include "text/error.h"
+#include "text/name_list.h"
 
 namespace corvane {
 
@@ -13,17 +14,16 @@ namespace corvane {
 class RecordSink {
  public:
   virtual ~RecordSink() = default;
-  virtual void record(const AuthorList& authors) = 0;
+  virtual void record(const NameList& authors) = 0;
 };
 
-// Runs the record scan over the tokenizer to the end of input. Returns the
-// error text if the tokenizer reports one.
-std::optional<std::string> scanRecords(Tokenizer& tokenizer, RecordSink& sink);
+// Runs the record scan over the tokenizer to the end of input. An error of
+// the tokenizer ends it: "Error while parsing xml file : %v\n". The records
+// paired before it stay paired.
+[[nodiscard]] std::optional<Error> parseDocument(Tokenizer& tokenizer, RecordSink& sink);
 
-// The scan as the run modes use it: an error ends the process.
-void parseDocument(Tokenizer& tokenizer, RecordSink& sink);
-
-// Opens the bibliography file and scans it; every failure ends the process.
-void parseFile(const std::string& path, RecordSink& sink);
+// Opens the bibliography file and scans it. A file that cannot be opened
+// gives "Could not open %s : %v\n", with the path as given.
+[[nodiscard]] std::optional<Error> parseFile(const std::string& path, RecordSink& sink);
 
 }  // namespace corvane

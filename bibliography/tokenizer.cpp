@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bibliography/ascii.h"
 #include "bibliography/byte_class.h"
 #include "bibliography/byte_scan.h"
 #include "bibliography/line_count.h"
 #include "bibliography/xml_names.h"
-#include "cli/quote.h"
 #include "io/prefixed_source.h"
-#include "io/short_bytes.h"
-#include "io/utf8.h"
+#include "text/ascii.h"
+#include "text/quote.h"
+#include "text/short_bytes.h"
+#include "text/utf8.h"
 
 // The few small steps every element takes; the compiler would rather call them.
 #define CORVANE_ALWAYS_INLINE [[gnu::always_inline]] inline
@@ -41,35 +41,6 @@ inline bool validName(std::string_view name, std::uint8_t seen) {
 }
 
 inline unsigned byteAt(const char* p) { return static_cast<unsigned char>(*p); }
-inline bool isContinuation(unsigned b) { return (b & 0xC0) == 0x80; }
-
-// Length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), or 0.
-// A zero byte is never a continuation, so the padding ends a cut sequence.
-inline int sequenceLength(const char* p, char32_t& code) {
-  const unsigned b0 = byteAt(p), b1 = byteAt(p + 1);
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    if (!isContinuation(b1)) return 0;
-    code = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
-    return 2;
-  }
-  if (b0 >= 0xE0 && b0 <= 0xEF) {
-    if (!isContinuation(b1) || (b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F)) return 0;
-    const unsigned b2 = byteAt(p + 2);
-    if (!isContinuation(b2)) return 0;
-    code = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-    return 3;
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4) {
-    if (!isContinuation(b1) || (b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F)) return 0;
-    const unsigned b2 = byteAt(p + 2);
-    if (!isContinuation(b2)) return 0;
-    const unsigned b3 = byteAt(p + 3);
-    if (!isContinuation(b3)) return 0;
-    code = ((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
-    return 4;
-  }
-  return 0;
-}
 
 inline bool isXmlChar(char32_t c) {
   return c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x20 && c <= 0xD7FF) ||
@@ -186,8 +157,8 @@ std::uint64_t Tokenizer::currentLine() const {
 
 // ---------------------------------------------------------------- errors
 
-Token Tokenizer::fail(std::string message) {
-  error_ = std::move(message);
+Token Tokenizer::fail(Error error) {
+  error_ = std::move(error);
   failed_ = true;
   return Token::Error;
 }
@@ -197,13 +168,13 @@ Token Tokenizer::syntaxError(std::string_view message) {
   text += std::to_string(currentLine());
   text += ": ";
   text += message;
-  return fail(std::move(text));
+  return fail(Error(std::move(text)));
 }
 
 // The input ran out where more was required: a failed read is reported as
 // the source words it, a clean end as a syntax error.
 Token Tokenizer::endOfInputError() {
-  if (sourceFailed_) return fail(source_->errorText());
+  if (sourceFailed_) return fail(source_->error());
   return syntaxError("unexpected EOF");
 }
 
@@ -243,15 +214,15 @@ void Tokenizer::stepNonAscii(const char*& segment) {
     ensure(4);
     segment = p_;
   }
-  char32_t code = 0;
-  const int length = sequenceLength(p_, code);
-  if (length == 0) {
+  // The zero after the buffer's last byte ends a sequence cut short.
+  const Utf8Sequence sequence = decodeUtf8Padded(p_);
+  if (sequence.length == 0) {
     noteFlaw(Flaw::InvalidUtf8, 0);
     ++p_;
     return;
   }
-  if (code == 0xFFFE || code == 0xFFFF) noteFlaw(Flaw::IllegalChar, code);
-  p_ += length;
+  if (sequence.codePoint == 0xFFFE || sequence.codePoint == 0xFFFF) noteFlaw(Flaw::IllegalChar, sequence.codePoint);
+  p_ += sequence.length;
 }
 
 // CR LF and a lone CR both become one LF.
@@ -459,7 +430,7 @@ Token Tokenizer::scanCdata() {
     case PieceEnd::Failed:
       return Token::Error;
     case PieceEnd::InputEnd:
-      if (sourceFailed_) return fail(source_->errorText());
+      if (sourceFailed_) return fail(source_->error());
       return syntaxError("unexpected EOF in CDATA section");
     case PieceEnd::Delimiter:
       break;
@@ -512,8 +483,8 @@ Token Tokenizer::next() {
   for (;;) {
     int c = peekByte();
     if (c < 0) {
-      if (sourceFailed_) return fail(source_->errorText());
-      if (!frames_.empty()) return syntaxError("unexpected EOF");
+      if (sourceFailed_) return fail(source_->error());
+      if (!openElements_.empty()) return syntaxError("unexpected EOF");
       return Token::End;
     }
     if (c != '<') {
@@ -534,7 +505,7 @@ Token Tokenizer::next() {
         return scanProcInst();
       case '!': {
         ++p_;
-        const Token t = scanBang();
+        const Token t = scanMarkupDeclaration();
         if (t == Token::Text && !keepText_) continue;
         return t;
       }
@@ -601,7 +572,7 @@ Token Tokenizer::scanStartTag() {
   pushElement(static_cast<std::uint32_t>(nameOffset), static_cast<std::uint32_t>(nameSize),
               static_cast<std::uint32_t>(prefixSize), bindingsBefore);
   pendingEnd_ = selfClosing;
-  const Frame& f = frames_.back();
+  const OpenElement& f = openElements_.back();
   name_ = names_.view(f.nameOffset, f.nameSize);
   if (f.prefixSize != kNoPrefix) name_.remove_prefix(f.prefixSize + 1);
   return Token::StartElement;
@@ -614,8 +585,8 @@ Token Tokenizer::scanEndTag() {
   // The common case: the innermost element's name, then ">", with no
   // namespace declarations in force. Equal to a name already checked, it
   // needs no check of its own.
-  if (*p_ == '>' && p_ != end_ && bindings_.empty() && !frames_.empty()) {
-    const Frame& top = frames_.back();
+  if (*p_ == '>' && p_ != end_ && bindings_.empty() && !openElements_.empty()) {
+    const OpenElement& top = openElements_.back();
     if (sameBytes(names_.view(top.nameOffset, top.nameSize), name)) {
       ++p_;
       popElement();
@@ -634,8 +605,8 @@ Token Tokenizer::scanEndTag() {
   if (c != '>') {
     return syntaxError("invalid characters between </" + std::string(local) + " and >");
   }
-  if (frames_.empty()) return syntaxError("unexpected end element </" + std::string(local) + ">");
-  const Frame& top = frames_.back();
+  if (openElements_.empty()) return syntaxError("unexpected end element </" + std::string(local) + ">");
+  const OpenElement& top = openElements_.back();
   const std::string_view openRaw = names_.view(top.nameOffset, top.nameSize);
   // Without namespace declarations equal raw names mean equal namespaces.
   if (!(bindings_.empty() && openRaw == raw)) {
@@ -644,7 +615,7 @@ Token Tokenizer::scanEndTag() {
     if (openLocal != local) {
       return syntaxError("element <" + std::string(openLocal) + "> closed by </" + std::string(local) + ">");
     }
-    const std::string_view openSpace = frameNamespace(top);
+    const std::string_view openSpace = namespaceOfElement(top);
     const std::string_view endSpace =
         namespaceOf(colon == std::string_view::npos ? std::string_view() : raw.substr(0, colon));
     if (openSpace != endSpace) {
@@ -700,7 +671,7 @@ Token Tokenizer::handleXmlDeclaration(std::string_view content) {
     std::string message = "xml: unsupported version ";
     appendQuoted(message, version);
     message += "; only version 1.0 is supported";
-    return fail(std::move(message));
+    return fail(Error(std::move(message)));
   }
   const std::string_view label = declarationValue(content, "encoding");
   if (!label.empty() && !equalsIgnoringAsciiCase(label, "utf-8")) {
@@ -722,23 +693,25 @@ bool Tokenizer::switchCharset(std::string_view label) {
                     : inputEnded_ ? PrefixedSource::Rest::ended
                                   : PrefixedSource::Rest::open;
   auto input = std::make_unique<PrefixedSource>(std::move(buffered), *source_, rest);
-  CharsetResult result = charsetHook_(labelCopy, std::move(input));
-  if (!result.source) {
+  Result<std::unique_ptr<ByteSource>> decoded = charsetHook_(labelCopy, std::move(input));
+  if (!decoded) {
     std::string message = "xml: opening charset ";
     appendQuoted(message, labelCopy);
     message += ": ";
-    message += result.error;
-    fail(std::move(message));
+    message += decoded.error().message();
+    fail(Error(std::move(message)));
     return false;
   }
-  ownedSources_.push_back(std::move(result.source));
+  ownedSources_.push_back(std::move(*decoded));
   source_ = ownedSources_.back().get();
   inputEnded_ = false;
   sourceFailed_ = false;
   return true;
 }
 
-Token Tokenizer::scanBang() {
+// After "<!": a comment, a CDATA section, or a declaration such as the
+// document type.
+Token Tokenizer::scanMarkupDeclaration() {
   const int c = peekByte();
   if (c < 0) return endOfInputError();
   if (c == '-') {
@@ -826,7 +799,7 @@ Token Tokenizer::scanDirective() {
 
 CORVANE_ALWAYS_INLINE void Tokenizer::pushElement(std::uint32_t nameOffset, std::uint32_t nameSize, std::uint32_t prefixSize,
                             std::size_t bindingsBefore) {
-  Frame& f = frames_.emplace_back();
+  OpenElement& f = openElements_.emplace_back();
   f.nameOffset = nameOffset;
   f.nameSize = nameSize;
   f.prefixSize = prefixSize;
@@ -841,12 +814,12 @@ CORVANE_ALWAYS_INLINE void Tokenizer::pushElement(std::uint32_t nameOffset, std:
 }
 
 CORVANE_ALWAYS_INLINE void Tokenizer::popElement() {
-  const Frame& f = frames_.back();
+  const OpenElement& f = openElements_.back();
   name_ = names_.view(f.nameOffset, f.nameSize);
   if (f.prefixSize != kNoPrefix) name_.remove_prefix(f.prefixSize + 1);
   names_.truncate(f.nameOffset);
   if (bindings_.size() != f.bindingsBefore) bindings_.resize(f.bindingsBefore);
-  frames_.pop_back();
+  openElements_.pop_back();
 }
 
 // An empty prefix stands for an unprefixed name, which takes the default namespace.
@@ -858,7 +831,7 @@ std::string_view Tokenizer::namespaceOf(std::string_view prefix) const {
   return prefix;
 }
 
-std::string_view Tokenizer::frameNamespace(const Frame& f) const {
+std::string_view Tokenizer::namespaceOfElement(const OpenElement& f) const {
   if (f.hasNamespace) return names_.view(f.nsOffset, f.nsSize);
   const std::string_view raw = names_.view(f.nameOffset, f.nameSize);
   if (f.prefixSize == kNoPrefix) return {};

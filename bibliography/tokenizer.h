@@ -7,18 +7,15 @@
 
 #include "bibliography/name_arena.h"
 #include "io/byte_source.h"
+#include "text/error.h"
 
 namespace corvane {
 
 // What a declared encoding turns the rest of the input into: a source of
-// UTF-8, or the reason there is none.
-struct CharsetResult {
-  std::unique_ptr<ByteSource> source;  // null on failure
-  std::string error;
-};
-// Called with the encoding label as the declaration writes it and the input
-// that follows the declaration.
-using CharsetHook = CharsetResult (*)(std::string_view label, std::unique_ptr<ByteSource> input);
+// UTF-8, or the reason there is none. Called with the encoding label as the
+// declaration writes it and the input that follows the declaration.
+using CharsetHook = Result<std::unique_ptr<ByteSource>> (*)(std::string_view label,
+                                                            std::unique_ptr<ByteSource> input);
 // Replacement text of an entity name other than XML's five, or an empty view.
 using EntityLookup = std::string_view (*)(std::string_view name);
 
@@ -56,10 +53,11 @@ class Tokenizer {
   // Text pieces are checked whether or not they are kept; only kept ones
   // are assembled, so text nobody reads costs no copying.
   void keepText(bool keep) { keepText_ = keep; }
-  const std::string& error() const { return error_; }
+  // Why the last token was Error.
+  const Error& error() const { return error_; }
 
  private:
-  struct Frame {
+  struct OpenElement {
     std::uint32_t nameOffset;     // raw name in names_
     std::uint32_t nameSize;
     std::uint32_t prefixSize;     // bytes before the first ':', or kNoPrefix
@@ -86,7 +84,7 @@ class Tokenizer {
   std::uint64_t currentLine() const;
 
   // Errors
-  Token fail(std::string message);
+  Token fail(Error error);
   Token syntaxError(std::string_view message);
   Token endOfInputError();
 
@@ -107,7 +105,7 @@ class Tokenizer {
   Token scanStartTag();
   Token scanEndTag();
   Token scanProcInst();
-  Token scanBang();
+  Token scanMarkupDeclaration();
   Token scanComment();
   Token scanCdata();
   Token scanDirective();
@@ -122,7 +120,7 @@ class Tokenizer {
                    std::size_t bindingsBefore);
   void popElement();
   std::string_view namespaceOf(std::string_view prefix) const;
-  std::string_view frameNamespace(const Frame& f) const;
+  std::string_view namespaceOfElement(const OpenElement& f) const;
 
   ByteSource* source_;
   std::vector<std::unique_ptr<ByteSource>> ownedSources_;
@@ -139,7 +137,7 @@ class Tokenizer {
   bool failed_ = false;
   bool pendingEnd_ = false;
   bool keepText_ = false;
-  std::string error_;
+  Error error_{std::string()};  // empty until the first failure
 
   bool keepPiece_ = false;
   bool pieceCopied_ = false;
@@ -150,7 +148,7 @@ class Tokenizer {
   std::string nameScratch_;
   std::string declaredPrefix_;
   NameArena names_;
-  std::vector<Frame> frames_;
+  std::vector<OpenElement> openElements_;
   std::vector<Binding> bindings_;
 
   std::string_view name_;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bibliography/ascii.h"
-#include "bibliography/html_named_references.h"
-#include "bibliography/html_numeric_references.h"
-#include "io/utf8.h"
+#include "html/named_references.h"
+#include "html/numeric_references.h"
+#include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace corvane {
 namespace {

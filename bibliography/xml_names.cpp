@@ -1,20 +1,18 @@
 #include "bibliography/xml_names.h"
 
 #include <algorithm>
-#include <cstdint>
+
+#include "text/code_point_ranges.h"
+#include "text/utf8.h"
 
 namespace corvane {
 namespace {
-
-struct CodeRange {
-  char32_t lo, hi;
-};
 
 // The name character classes of XML 1.0 (Appendix B), merged into sorted
 // ranges: kNameStart is Letter | '_' | ':', kNameChar adds Digit,
 // CombiningChar, Extender, '.' and '-'. They are fixed by the standard and
 // do not follow later Unicode versions.
-constexpr CodeRange kNameStart[] = {
+constexpr CodePointRange kNameStart[] = {
     {0x003A, 0x003A}, {0x0041, 0x005A}, {0x005F, 0x005F}, {0x0061, 0x007A}, {0x00C0, 0x00D6},
     {0x00D8, 0x00F6}, {0x00F8, 0x0131}, {0x0134, 0x013E}, {0x0141, 0x0148}, {0x014A, 0x017E},
     {0x0180, 0x01C3}, {0x01CD, 0x01F0}, {0x01F4, 0x01F5}, {0x01FA, 0x0217}, {0x0250, 0x02A8},
@@ -59,7 +57,7 @@ constexpr CodeRange kNameStart[] = {
     {0xAC00, 0xD7A3},
 };
 
-constexpr CodeRange kNameChar[] = {
+constexpr CodePointRange kNameChar[] = {
     {0x002D, 0x002E}, {0x0030, 0x003A}, {0x0041, 0x005A}, {0x005F, 0x005F}, {0x0061, 0x007A},
     {0x00B7, 0x00B7}, {0x00C0, 0x00D6}, {0x00D8, 0x00F6}, {0x00F8, 0x0131}, {0x0134, 0x013E},
     {0x0141, 0x0148}, {0x014A, 0x017E}, {0x0180, 0x01C3}, {0x01CD, 0x01F0}, {0x01F4, 0x01F5},
@@ -120,65 +118,31 @@ constexpr CodeRange kNameChar[] = {
     {0x4E00, 0x9FA5}, {0xAC00, 0xD7A3},
 };
 
-template <std::size_t N>
-bool inRanges(const CodeRange (&ranges)[N], char32_t c) {
-  const CodeRange* it = std::upper_bound(std::begin(ranges), std::end(ranges), c,
-                                         [](char32_t v, const CodeRange& r) { return v < r.lo; });
-  return it != std::begin(ranges) && c <= (it - 1)->hi;
-}
-
-// Decodes one well-formed UTF-8 sequence at s[i]; a malformed one gives
-// U+FFFD, which no name class holds, and advances one byte.
-char32_t decodeAt(std::string_view s, std::size_t& i) {
-  const auto b = [&](std::size_t k) -> unsigned { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
-  const unsigned b0 = b(i);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  const unsigned b1 = b(i + 1), b2 = b(i + 2), b3 = b(i + 3);
-  const auto cont = [](unsigned x) { return (x & 0xC0) == 0x80; };
-  if (b0 >= 0xC2 && b0 <= 0xDF && cont(b1)) {
-    i += 2;
-    return ((b0 & 0x1F) << 6) | (b1 & 0x3F);
-  }
-  if (b0 >= 0xE0 && b0 <= 0xEF && cont(b1) && cont(b2) && !(b0 == 0xE0 && b1 < 0xA0) &&
-      !(b0 == 0xED && b1 > 0x9F)) {
-    i += 3;
-    return ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4 && cont(b1) && cont(b2) && cont(b3) && !(b0 == 0xF0 && b1 < 0x90) &&
-      !(b0 == 0xF4 && b1 > 0x8F)) {
-    i += 4;
-    return ((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
-  }
-  ++i;
-  return 0xFFFD;
-}
-
 }  // namespace
 
 bool isXmlName(std::string_view name) {
   if (name.empty()) return false;
   // Names are nearly always ASCII, where only the first byte can be wrong.
-  const auto first = static_cast<unsigned char>(name[0]);
-  if (first < 0x80) {
+  const auto lead = static_cast<unsigned char>(name[0]);
+  if (lead < 0x80) {
     const bool allAscii = std::all_of(name.begin() + 1, name.end(),
                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (allAscii) {
-      return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' || first == ':';
+      return (lead >= 'a' && lead <= 'z') || (lead >= 'A' && lead <= 'Z') || lead == '_' || lead == ':';
     }
   }
-  std::size_t i = 0;
-  if (!inRanges(kNameStart, decodeAt(name, i))) return false;
-  while (i < name.size()) {
-    const unsigned char b = static_cast<unsigned char>(name[i]);
+  // A malformed sequence makes the name invalid, wherever it stands.
+  const Utf8Sequence start = decodeUtf8(name);
+  if (start.length == 0 || !rangesContain(kNameStart, start.codePoint)) return false;
+  for (std::size_t i = start.length; i < name.size();) {
     // Every ASCII byte that can reach here (the tokenizer's name bytes) is a name character.
-    if (b < 0x80) {
+    if (static_cast<unsigned char>(name[i]) < 0x80) {
       ++i;
       continue;
     }
-    if (!inRanges(kNameChar, decodeAt(name, i))) return false;
+    const Utf8Sequence next = decodeUtf8(name.substr(i));
+    if (next.length == 0 || !rangesContain(kNameChar, next.codePoint)) return false;
+    i += next.length;
   }
   return true;
 }

@@ -50,6 +50,7 @@ std::string usageText(std::string_view invocationName) {
 FlagParseResult parseFlags(std::span<const std::string_view> arguments) {
   const std::string_view invocationName = arguments.empty() ? std::string_view() : arguments[0];
   CommandLine result;
+  result.invocationName = invocationName;
   std::size_t i = 1;
   while (i < arguments.size()) {
     const std::string_view arg = arguments[i];

@@ -10,6 +10,8 @@ namespace corvane {
 // The command line after parsing. A flag that was not given, or was given
 // the empty text, is empty.
 struct CommandLine {
+  // The first word of the argument vector, unchanged.
+  std::string invocationName;
   std::string out;
   std::string in;
   std::string name;

@@ -45,9 +45,4 @@ void logPrint(std::string_view message) {
   writeBestEffort(STDERR_FILENO, logLine(message, localNow()));
 }
 
-void logFatal(std::string_view message) {
-  logPrint(message);
-  _exit(1);
-}
-
 }  // namespace corvane

@@ -13,8 +13,4 @@ std::string logLine(std::string_view message, const std::tm& time);
 // standard error in one write.
 void logPrint(std::string_view message);
 
-// logPrint, then ends the process with status 1 at once: no exit handlers,
-// no flushing, no closing; the operating system releases what is open.
-[[noreturn]] void logFatal(std::string_view message);
-
 }  // namespace corvane

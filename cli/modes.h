@@ -1,16 +1,40 @@
 #pragma once
-#include <string_view>
+#include <optional>
+#include <string>
+#include <variant>
 
 #include "cli/flags.h"
+#include "text/error.h"
 
 namespace corvane {
 
-// The run modes. Each returns the exit status of a completed run; every
-// failure ends the process inside with its fatal message.
-int runBibliographyQuery(const CommandLine& commandLine, std::string_view invocationName);
-int runIndexBuild(const CommandLine& commandLine, std::string_view invocationName);
-int runIndexQuery(const CommandLine& commandLine);
-// Neither a name nor an output file: how to call the tool. Ends the process.
-[[noreturn]] void showSyntax(std::string_view invocationName);
+// The run modes, each with what it takes from the command line.
+struct BibliographyQuery {
+  std::string name;
+  std::string bibliographyPath;
+};
+struct IndexBuild {
+  std::string out;
+  std::string bibliographyPath;
+};
+struct IndexQuery {
+  std::string name;
+  std::string indexPath;
+};
+using RunMode = std::variant<BibliographyQuery, IndexBuild, IndexQuery>;
+
+// The mode the flags pick; nothing when the tool is to show how it is
+// called instead: neither a name nor an output file, or no bibliography
+// file for a mode that reads one.
+std::optional<RunMode> chooseMode(const CommandLine& commandLine);
+
+// Each mode writes its report, if it has one, and returns its failure as
+// the message to log; nothing for a completed run.
+std::optional<Error> runMode(const BibliographyQuery& query);
+std::optional<Error> runMode(const IndexBuild& build);
+std::optional<Error> runMode(const IndexQuery& query);
+
+// The syntax lines, how to call the tool, as log lines.
+void showSyntax(std::string_view invocationName);
 
 }  // namespace corvane

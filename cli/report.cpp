@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "cli/best_effort_write.h"
-#include "cli/quote.h"
+#include "text/quote.h"
 
 namespace corvane {
 

@@ -1,10 +1,10 @@
 #include "coauthors/coauthor_index.h"
 
+#include <utility>
+
 namespace corvane {
 
-CoauthorIndex autToCoaut;
-
-void CoauthorIndex::addRecords(const RecordBatch& batch) {
+void CoauthorIndexBuilder::addRecords(const RecordBatch& batch) {
   batchNames_.clear();
   const std::size_t first = recordIds_.size();
   batch.forEachRecord([&](const RecordBatch::Record& record) {
@@ -16,31 +16,41 @@ void CoauthorIndex::addRecords(const RecordBatch& batch) {
   names_.internAll(batchNames_, recordIds_);
 }
 
-void CoauthorIndex::finish() {
+CoauthorIndex CoauthorIndexBuilder::finish() && {
+  using Appearance = CoauthorIndex::Appearance;
+  // Only the index lives on: what is needed just to build it goes when
+  // this returns.
+  const std::vector<std::size_t> recordEnds = std::move(recordEnds_);
+  std::vector<std::string_view>().swap(batchNames_);
   const std::size_t authors = names_.size();
   // A counting sort of the records by the authors in them.
-  firstAppearance_.assign(authors + 1, 0);
-  for (NameId id : recordIds_) ++firstAppearance_[id + 1];
-  for (std::size_t a = 0; a < authors; ++a) firstAppearance_[a + 1] += firstAppearance_[a];
-  appearances_.resize(recordIds_.size());
-  std::vector<std::size_t> next(firstAppearance_.begin(), firstAppearance_.end() - 1);
+  std::vector<std::size_t> firstAppearance(authors + 1, 0);
+  for (NameId id : recordIds_) ++firstAppearance[id + 1];
+  for (std::size_t a = 0; a < authors; ++a) firstAppearance[a + 1] += firstAppearance[a];
+  std::vector<Appearance> appearances(recordIds_.size());
+  std::vector<std::size_t> next(firstAppearance.begin(), firstAppearance.end() - 1);
   std::size_t begin = 0;
-  for (const std::size_t end : recordEnds_) {
+  for (const std::size_t end : recordEnds) {
     const Appearance record{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)};
-    for (std::size_t i = begin; i < end; ++i) appearances_[next[recordIds_[i]]++] = record;
+    for (std::size_t i = begin; i < end; ++i) appearances[next[recordIds_[i]]++] = record;
     begin = end;
   }
-  std::vector<std::size_t>().swap(recordEnds_);
+  return CoauthorIndex(std::move(names_), std::move(recordIds_), std::move(firstAppearance), std::move(appearances));
 }
 
-std::span<const NameId> CoauthorIndex::membersOf(NameId author) const {
-  // Working space of each thread: one bit per name for the set being built,
-  // small enough to stay in cache, and all clear between calls. It only
-  // ever grows, so it fits every index.
-  thread_local std::vector<NameId> members;
-  thread_local std::vector<std::uint64_t> taken;
-  const std::size_t words = (names_.size() + 63) / 64;
-  if (taken.size() < words) taken.resize(words, 0);
+CoauthorIndex::CoauthorIndex(NameTable names, std::vector<NameId> recordIds, std::vector<std::size_t> firstAppearance,
+                             std::vector<Appearance> appearances)
+    : names_(std::move(names)),
+      recordIds_(std::move(recordIds)),
+      firstAppearance_(std::move(firstAppearance)),
+      appearances_(std::move(appearances)) {}
+
+// One bit per name: small enough to stay in cache while sets are read.
+SetWorkspace::SetWorkspace(const CoauthorIndex& index) : taken_((index.authorCount() + 63) / 64, 0) {}
+
+std::span<const NameId> CoauthorIndex::membersOf(NameId author, SetWorkspace& workspace) const {
+  std::vector<NameId>& members = workspace.members_;
+  std::uint64_t* const taken = workspace.taken_.data();
   members.clear();
   bool listedTwice = false;
   const Appearance* const first = appearances_.data() + firstAppearance_[author];
@@ -70,11 +80,6 @@ std::span<const NameId> CoauthorIndex::membersOf(NameId author) const {
   for (NameId m : members) taken[m / 64] &= ~(std::uint64_t{1} << (m % 64));
   if (listedTwice) members.push_back(author);
   return members;
-}
-
-std::size_t CoauthorIndex::setSize(std::string_view author) const {
-  const std::optional<NameId> id = names_.find(author);
-  return id ? membersOf(*id).size() : 0;
 }
 
 }  // namespace corvane

@@ -1,66 +1,87 @@
 #pragma once
-#include <concepts>
 #include <cstddef>
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
+
+#include "coauthors/coauthor_index.h"
 
 namespace corvane {
 
-// The list form of the co-author index: every author with its co-author
-// names, in a walk order of its own. The index writer takes any type that
-// offers this shape, so the full index can be written without first being
-// copied into strings:
-//   entryCount()                number of authors
-//   forEachEntryIn(first, last, f)
-//                               calls f(std::string_view author, const Names& names)
-//                               for the entries [first, last) in walk order,
-//                               where Names has size() and iterates
-//                               std::string_view-convertible names
-// The writer walks disjoint ranges on several threads at once, so a walk
-// must leave the lists as they were.
-template <class Lists>
-concept CoauthorListsView = requires(const Lists& lists) {
-  { lists.entryCount() } -> std::convertible_to<std::size_t>;
-  lists.forEachEntryIn(std::size_t{0}, std::size_t{0}, [](std::string_view, const auto&) {});
-};
-
-// Lists of a symmetric relation, where b is in a's list exactly when a is in
-// b's, no list names anybody twice, and every listed name has a list of its
-// own (the co-author index is such a relation). They may offer
-//   forEachListSizeIn(first, last, f)
-//                               calls f(std::string_view author, std::size_t size)
-//                               for the entries [first, last)
-// which tells all that the lists' total size depends on without walking
-// their names: each name stands in as many lists as its own list is long.
-template <class Lists>
-concept SymmetricCoauthorLists = CoauthorListsView<Lists> && requires(const Lists& lists) {
-  lists.forEachListSizeIn(std::size_t{0}, std::size_t{0}, [](std::string_view, std::size_t) {});
-};
-
-// Co-author lists held as plain strings, in the order they are walked.
-// Small, simple, and what tests build by hand.
-struct CoauthorListEntry {
-  std::string author;
-  std::vector<std::string> names;
-};
-
-class CoauthorListVector {
+// The list form of a finished co-author index, as a view: authors in id
+// order, each list in its set's order. Walking it copies no name. Each
+// thread walks it through a walker of its own, which holds the working
+// space for reading sets.
+class CoauthorLists {
  public:
-  CoauthorListVector() = default;
-  explicit CoauthorListVector(std::vector<CoauthorListEntry> entries)
-      : entries_(std::move(entries)) {}
+  // The co-authors of one author, as names.
+  class Names {
+   public:
+    class iterator {
+     public:
+      iterator(const CoauthorIndex* index, const NameId* at, const NameId* end)
+          : index_(index), at_(at), end_(end) {}
+      std::string_view operator*() const { return index_->name(*at_); }
+      // The names lie all over memory: walking a list, ask ahead for the
+      // place where the table keeps a name, and a little later for its bytes.
+      iterator& operator++() {
+        ++at_;
+        if (end_ - at_ > 16) index_->prefetchName(at_[16], false);
+        if (end_ - at_ > 8) index_->prefetchName(at_[8], true);
+        return *this;
+      }
+      bool operator!=(const iterator& other) const { return at_ != other.at_; }
+      bool operator==(const iterator& other) const { return at_ == other.at_; }
 
-  std::size_t entryCount() const { return entries_.size(); }
-  template <class F>
-  void forEachEntryIn(std::size_t first, std::size_t last, F&& f) const {
-    for (std::size_t i = first; i < last; ++i) f(std::string_view(entries_[i].author), entries_[i].names);
-  }
-  std::vector<CoauthorListEntry>& entries() { return entries_; }
-  const std::vector<CoauthorListEntry>& entries() const { return entries_; }
+     private:
+      const CoauthorIndex* index_;
+      const NameId* at_;
+      const NameId* end_;
+    };
+    Names(const CoauthorIndex& index, std::span<const NameId> ids) : index_(&index), ids_(ids) {}
+    std::size_t size() const { return ids_.size(); }
+    iterator begin() const { return {index_, ids_.data(), ids_.data() + ids_.size()}; }
+    iterator end() const { return {index_, ids_.data() + ids_.size(), ids_.data() + ids_.size()}; }
+
+   private:
+    const CoauthorIndex* index_;
+    std::span<const NameId> ids_;
+  };
+
+  class Walker {
+   public:
+    explicit Walker(const CoauthorIndex& index) : index_(&index), workspace_(index) {}
+    // Calls f(author, names) for the authors [first, last); `names` holds
+    // until the next call.
+    template <class F>
+    void forEachEntryIn(std::size_t first, std::size_t last, F&& f) {
+      for (auto id = static_cast<NameId>(first); id < last; ++id) {
+        f(index_->name(id), Names(*index_, index_->membersOf(id, workspace_)));
+      }
+    }
+    // The co-author relation is symmetric, so the sizes alone tell how
+    // often each name is written.
+    template <class F>
+    void forEachListSizeIn(std::size_t first, std::size_t last, F&& f) {
+      for (auto id = static_cast<NameId>(first); id < last; ++id) {
+        f(index_->name(id), index_->membersOf(id, workspace_).size());
+      }
+    }
+
+   private:
+    const CoauthorIndex* index_;
+    SetWorkspace workspace_;
+  };
+
+  explicit CoauthorLists(const CoauthorIndex& index) : index_(index) {}
+  std::size_t entryCount() const { return index_.authorCount(); }
+  Walker walker() const { return Walker(index_); }
 
  private:
-  std::vector<CoauthorListEntry> entries_;
+  const CoauthorIndex& index_;
 };
+
+// Every author of the index gets a list, because no set of the index is
+// empty: a name is only entered when a record pairs it.
+inline CoauthorLists mapToSlice(const CoauthorIndex& index) { return CoauthorLists(index); }
 
 }  // namespace corvane

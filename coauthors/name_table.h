@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "coauthors/name_hash.h"
-#include "io/short_bytes.h"
+#include "text/short_bytes.h"
 
 namespace corvane {
 

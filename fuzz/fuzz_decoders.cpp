@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "bibliography/charset/encoding.h"
-#include "bibliography/charset/sniff_encoding.h"
-#include "io/utf8.h"
+#include "charset/encoding.h"
+#include "charset/sniff_encoding.h"
+#include "text/utf8.h"
 
 namespace {
 

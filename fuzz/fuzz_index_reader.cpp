@@ -6,26 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "all_coauthor_lists.h"
 #include "indexfile/decode_index.h"
-#include "io/memory_source.h"
+#include "memory_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  corvane::CoauthorLists lists;
-  std::string fullError;
   corvane::MemorySource whole(input);
-  const bool fullOk = corvane::decodeIndex(whole, lists, fullError);
+  const corvane::Result<corvane::CoauthorListMap> lists = corvane::readAllCoauthorLists(whole);
 
-  const std::string author = lists.empty() ? std::string("A") : lists.begin()->first;
-  std::vector<std::string> names;
-  std::string queryError;
+  const std::string author = !lists || lists->empty() ? std::string("A") : lists->begin()->first;
   corvane::MemorySource pieces(input, 7);
-  const bool queryOk = corvane::readCoauthorList(pieces, author, names, queryError, 64);
+  const corvane::Result<std::vector<std::string>> names = corvane::readCoauthorList(pieces, author, 64);
 
-  if (fullOk != queryOk || fullError != queryError) std::abort();
-  if (fullOk) {
-    const auto it = lists.find(author);
-    if (names != (it == lists.end() ? std::vector<std::string>{} : it->second)) std::abort();
+  if (!lists != !names) std::abort();
+  if (!lists) {
+    if (lists.error().message() != names.error().message()) std::abort();
+  } else {
+    const auto it = lists->find(author);
+    if (*names != (it == lists->end() ? std::vector<std::string>{} : it->second)) std::abort();
   }
   return 0;
 }

@@ -7,7 +7,7 @@
 #include "bibliography/charset_reader.h"
 #include "bibliography/entities.h"
 #include "bibliography/tokenizer.h"
-#include "io/memory_source.h"
+#include "memory_source.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string tokens(const std::string& input, std::size_t chunk, std::size_t bloc
       case corvane::Token::End:
         return out;
       case corvane::Token::Error:
-        return out + tokenizer.error();
+        return out + tokenizer.error().message();
       default:
         break;
     }

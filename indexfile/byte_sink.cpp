@@ -4,14 +4,9 @@
 
 namespace corvane {
 
-bool FileSink::write(const char* data, std::size_t size, std::string& error) {
-  return writeAll(fd_, data, size, path_, error);
+std::optional<Error> FileSink::write(const char* data, std::size_t size) {
+  return writeAll(fd_, data, size, path_);
 }
 
-bool MemorySink::write(const char* data, std::size_t size, std::string& /*error*/) {
-  bytes_.append(data, size);
-  ++writeCount_;
-  return true;
-}
 
 }  // namespace corvane

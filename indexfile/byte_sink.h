@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "text/error.h"
 
 namespace corvane {
 
@@ -9,31 +12,19 @@ namespace corvane {
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  // Writes the whole block, or returns false with the reason in `error`.
-  virtual bool write(const char* data, std::size_t size, std::string& error) = 0;
+  // Writes the whole block, or says why not.
+  virtual std::optional<Error> write(const char* data, std::size_t size) = 0;
 };
 
 // An open file, written without a buffering layer of our own.
 class FileSink final : public ByteSink {
  public:
   FileSink(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  bool write(const char* data, std::size_t size, std::string& error) override;
+  std::optional<Error> write(const char* data, std::size_t size) override;
 
  private:
   int fd_;
   std::string path_;
-};
-
-// Collects the stream in memory and counts the write requests.
-class MemorySink final : public ByteSink {
- public:
-  bool write(const char* data, std::size_t size, std::string& error) override;
-  const std::string& bytes() const { return bytes_; }
-  std::size_t writeCount() const { return writeCount_; }
-
- private:
-  std::string bytes_;
-  std::size_t writeCount_ = 0;
 };
 
 }  // namespace corvane

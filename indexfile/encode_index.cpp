@@ -29,8 +29,8 @@ void putUnnamedHeader(std::string& out, std::int32_t id) {
 // A type descriptor with one nested descriptor whose fields are the common
 // header followed by the given type ids.
 template <std::size_t N>
-bool sendDefinition(ByteSink& sink, std::int32_t id, std::int64_t descriptorField,
-                    const std::int32_t (&typeIds)[N], std::string& error) {
+std::optional<Error> sendDefinition(ByteSink& sink, std::int32_t id, std::int64_t descriptorField,
+                                    const std::int32_t (&typeIds)[N]) {
   MessageBuffer message(32);
   std::string& out = message.bytes();
   putSigned(out, -std::int64_t{id});
@@ -45,19 +45,21 @@ bool sendDefinition(ByteSink& sink, std::int32_t id, std::int64_t descriptorFiel
   }
   putUnsigned(out, kEndOfStructure);
   putUnsigned(out, kEndOfStructure);
-  return message.send(sink, error);
+  return message.send(sink);
 }
 
 }  // namespace
 
-bool writeTypeDefinitions(ByteSink& sink, std::string& error) {
+std::optional<Error> writeTypeDefinitions(ByteSink& sink) {
   // A shape is defined before the first value that needs it, and a map's
   // definition is followed by those of its key and element: the key is a
   // predefined text, so only the list follows.
   const std::int32_t mapKeyAndElement[] = {kTextTypeId, kNameListTypeId};
   const std::int32_t listElement[] = {kTextTypeId};
-  return sendDefinition(sink, kCoauthorMapTypeId, kMapDescriptorField, mapKeyAndElement, error) &&
-         sendDefinition(sink, kNameListTypeId, kListDescriptorField, listElement, error);
+  if (std::optional<Error> failure = sendDefinition(sink, kCoauthorMapTypeId, kMapDescriptorField, mapKeyAndElement)) {
+    return failure;
+  }
+  return sendDefinition(sink, kNameListTypeId, kListDescriptorField, listElement);
 }
 
 }  // namespace corvane

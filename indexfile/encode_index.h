@@ -2,12 +2,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "coauthors/coauthor_lists.h"
 #include "indexfile/byte_sink.h"
+#include "indexfile/coauthor_lists_view.h"
 #include "indexfile/encoded_block.h"
 #include "indexfile/message_buffer.h"
 #include "indexfile/primitives.h"
@@ -15,12 +16,13 @@
 #include "parallel/ordered_output.h"
 #include "parallel/parallel_chunks.h"
 #include "parallel/worker_count.h"
+#include "text/error.h"
 
 namespace corvane {
 
 // Sends the two messages that define the stored shape: the map from text to
 // list of texts, then the list of texts it refers to.
-bool writeTypeDefinitions(ByteSink& sink, std::string& error);
+std::optional<Error> writeTypeDefinitions(ByteSink& sink);
 
 // How the value message is laid out: its exact body size, which does not
 // depend on the walk order, and the runs it is assembled and sent in, each
@@ -37,23 +39,34 @@ inline constexpr std::uint64_t kRunBytes = std::uint64_t{1} << 19;
 // Entries are sized in pieces of this many, each on whichever thread is free.
 inline constexpr std::size_t kEntriesPerPiece = 512;
 
+// A walker of `lists` for each of `workers` threads.
+template <CoauthorListsView Lists>
+auto walkersFor(const Lists& lists, std::size_t workers) {
+  std::vector<decltype(lists.walker())> walkers;
+  walkers.reserve(workers);
+  for (std::size_t worker = 0; worker < workers; ++worker) walkers.push_back(lists.walker());
+  return walkers;
+}
+
 template <CoauthorListsView Lists>
 ValueLayout valueLayout(const Lists& lists) {
   const std::size_t entries = lists.entryCount();
   std::vector<std::uint64_t> entrySizes(entries);
   const std::size_t pieces = (entries + kEntriesPerPiece - 1) / kEntriesPerPiece;
-  forEachChunkInParallel(pieces, workerCount(), [&](std::size_t piece, std::size_t) {
+  const std::size_t workers = workerCount();
+  auto walkers = walkersFor(lists, workers);
+  forEachChunkInParallel(pieces, workers, [&](std::size_t piece, std::size_t worker) {
     const std::size_t first = piece * kEntriesPerPiece;
     const std::size_t last = std::min(entries, first + kEntriesPerPiece);
     std::uint64_t* size = entrySizes.data() + first;
     if constexpr (SymmetricCoauthorLists<Lists>) {
       // Every author's name is written once as a key and once in each list
       // that names it, and as many lists name it as its own list is long.
-      lists.forEachListSizeIn(first, last, [&size](std::string_view author, std::size_t listSize) {
+      walkers[worker].forEachListSizeIn(first, last, [&size](std::string_view author, std::size_t listSize) {
         *size++ = textSize(author) * (1 + static_cast<std::uint64_t>(listSize)) + unsignedSize(listSize);
       });
     } else {
-      lists.forEachEntryIn(first, last, [&size](std::string_view author, const auto& names) {
+      walkers[worker].forEachEntryIn(first, last, [&size](std::string_view author, const auto& names) {
         std::uint64_t entry = textSize(author) + unsignedSize(names.size());
         for (const auto& name : names) entry += textSize(std::string_view(name));
         *size++ = entry;
@@ -79,16 +92,18 @@ ValueLayout valueLayout(const Lists& lists) {
 // request each, then the value message. The value is hundreds of megabytes
 // for the full index; its runs are assembled on several threads and sent
 // one write request each, in order, while the next ones are assembled, so
-// it never sits in memory whole. On failure `error` holds the first error
-// and nothing more is written; what was written stays.
+// it never sits in memory whole. Returns the first error, after which
+// nothing more is written; what was written stays.
 template <CoauthorListsView Lists>
-bool encodeIndex(ByteSink& sink, const Lists& lists, std::string& error) {
-  if (!writeTypeDefinitions(sink, error)) return false;
+std::optional<Error> encodeIndex(ByteSink& sink, const Lists& lists) {
+  if (std::optional<Error> failure = writeTypeDefinitions(sink)) return failure;
   // Sized first, so that a value too big for a message is refused before
   // any of it is written.
   const ValueLayout layout = valueLayout(lists);
-  if (!checkBodySize(layout.bodySize, error)) return false;
-  auto assemble = [&](std::size_t run, EncodedBlock& block) {
+  if (std::optional<Error> tooBig = checkBodySize(layout.bodySize)) return tooBig;
+  const std::size_t workers = workerCount();
+  auto walkers = walkersFor(lists, workers);
+  auto assemble = [&](std::size_t run, std::size_t worker, EncodedBlock& block) {
     block.clear();
     if (run == 0) {
       block.putUnsigned(layout.bodySize);
@@ -96,15 +111,20 @@ bool encodeIndex(ByteSink& sink, const Lists& lists, std::string& error) {
       block.putUnsigned(0);  // a top-level value has no enclosing structure
       block.putUnsigned(lists.entryCount());
     }
-    lists.forEachEntryIn(layout.runStarts[run], layout.runStarts[run + 1],
-                         [&block](std::string_view author, const auto& names) {
-                           block.putText(author);
-                           block.putUnsigned(names.size());
-                           for (const auto& name : names) block.putText(std::string_view(name));
-                         });
+    walkers[worker].forEachEntryIn(layout.runStarts[run], layout.runStarts[run + 1],
+                                   [&block](std::string_view author, const auto& names) {
+                                     block.putText(author);
+                                     block.putUnsigned(names.size());
+                                     for (const auto& name : names) block.putText(std::string_view(name));
+                                   });
   };
-  auto send = [&](const EncodedBlock& block) { return sink.write(block.data(), block.size(), error); };
-  return produceInOrder<EncodedBlock>(layout.runCount(), workerCount(), assemble, send);
+  std::optional<Error> failure;
+  auto send = [&](const EncodedBlock& block) {
+    failure = sink.write(block.data(), block.size());
+    return !failure;
+  };
+  produceInOrder<EncodedBlock>(layout.runCount(), workers, assemble, send);
+  return failure;
 }
 
 }  // namespace corvane

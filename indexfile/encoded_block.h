@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "indexfile/primitives.h"
-#include "io/short_bytes.h"
+#include "text/short_bytes.h"
 
 namespace corvane {
 

@@ -6,11 +6,10 @@
 
 namespace corvane {
 
-bool checkBodySize(std::uint64_t bodySize, std::string& error) {
-  if (bodySize < kMessageBodyLimit) return true;
-  error = "index message too big: its body would take " + std::to_string(bodySize) +
-          " bytes, the most a message can hold is " + std::to_string(kMessageBodyLimit - 1);
-  return false;
+std::optional<Error> checkBodySize(std::uint64_t bodySize) {
+  if (bodySize < kMessageBodyLimit) return std::nullopt;
+  return Error("index message too big: its body would take " + std::to_string(bodySize) +
+               " bytes, the most a message can hold is " + std::to_string(kMessageBodyLimit - 1));
 }
 
 MessageBuffer::MessageBuffer(std::size_t bodyCapacity) {
@@ -20,14 +19,14 @@ MessageBuffer::MessageBuffer(std::size_t bodyCapacity) {
 
 std::size_t MessageBuffer::bodySize() const { return bytes_.size() - kMaxUnsignedBytes; }
 
-bool MessageBuffer::send(ByteSink& sink, std::string& error) {
+std::optional<Error> MessageBuffer::send(ByteSink& sink) {
   const std::size_t size = bodySize();
-  if (!checkBodySize(size, error)) return false;
+  if (std::optional<Error> tooBig = checkBodySize(size)) return tooBig;
   unsigned char prefix[kMaxUnsignedBytes];
   const std::size_t prefixSize = encodeUnsigned(size, prefix);
   char* start = bytes_.data() + kMaxUnsignedBytes - prefixSize;
   std::memcpy(start, prefix, prefixSize);
-  return sink.write(start, prefixSize + size, error);
+  return sink.write(start, prefixSize + size);
 }
 
 }  // namespace corvane

@@ -1,16 +1,17 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "indexfile/byte_sink.h"
 #include "indexfile/stream_format.h"
+#include "text/error.h"
 
 namespace corvane {
 
-// Returns false with the too-big text when a body of `bodySize` bytes
-// cannot be sent.
-bool checkBodySize(std::uint64_t bodySize, std::string& error);
+// The too-big error when a body of `bodySize` bytes cannot be sent.
+std::optional<Error> checkBodySize(std::uint64_t bodySize);
 
 // One message being assembled. The body is appended behind a gap as long
 // as the longest length prefix; sending writes the prefix into the end of
@@ -25,7 +26,7 @@ class MessageBuffer {
   std::size_t bodySize() const;
 
   // Refused when the body is too big, before anything reaches the sink.
-  bool send(ByteSink& sink, std::string& error);
+  std::optional<Error> send(ByteSink& sink);
 
  private:
   std::string bytes_;

@@ -5,11 +5,20 @@
 #include "indexfile/stream_format.h"
 
 namespace corvane {
+namespace {
+
+// Room that is written before it is read: clearing it first would cost a
+// pass over a megabyte for nothing.
+std::unique_ptr<unsigned char[]> uninitializedBytes(std::size_t size) {
+  return std::unique_ptr<unsigned char[]>(new unsigned char[size]);
+}
+
+}  // namespace
 
 MessageInput::MessageInput(ByteSource& source, std::size_t blockSize)
     : source_(source),
       capacity_(std::max<std::size_t>(blockSize, 1)),
-      buffer_(new unsigned char[capacity_]),  // not zeroed: bytes are read in before use
+      buffer_(uninitializedBytes(capacity_)),
       pos_(buffer_.get()),
       limit_(buffer_.get()),
       end_(buffer_.get()) {}
@@ -77,7 +86,7 @@ StreamError MessageInput::skipBody() {
     // Everything buffered belongs to the body, so the whole buffer is free.
     unsigned char* start = buffer_.get();
     const std::ptrdiff_t count = source_.read(reinterpret_cast<char*>(start), capacity_);
-    if (count < 0) return StreamError::readFailed(source_.errorText());
+    if (count < 0) return StreamError::readFailed(source_.error().message());
     if (count == 0) return StreamError::of(StreamErrorKind::unexpectedEnd);
     const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(count, unbuffered_));
     unbuffered_ -= taken;
@@ -112,7 +121,7 @@ StreamError MessageInput::readMore(std::size_t want) {
     // outgrows twice the bytes that actually arrived, whatever the file
     // claims.
     const std::size_t grown = std::min(2 * capacity_, want);
-    std::unique_ptr<unsigned char[]> bigger(new unsigned char[grown]);
+    auto bigger = uninitializedBytes(grown);
     std::memcpy(bigger.get(), pos_, kept);
     target = bigger.get();
     buffer_ = std::move(bigger);
@@ -125,7 +134,7 @@ StreamError MessageInput::readMore(std::size_t want) {
   end_ = target + kept;
   const std::ptrdiff_t count = source_.read(
       reinterpret_cast<char*>(end_), static_cast<std::size_t>(buffer_.get() + capacity_ - end_));
-  if (count < 0) return StreamError::readFailed(source_.errorText());
+  if (count < 0) return StreamError::readFailed(source_.error().message());
   if (count == 0) return StreamError::of(StreamErrorKind::unexpectedEnd);
   end_ += count;
   const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(count, unbuffered_));

@@ -41,7 +41,7 @@ const TypeDescriptor* TypeTable::find(std::int32_t id) const {
   return found == types_.end() ? nullptr : &found->second;
 }
 
-std::optional<std::string> TypeTable::mismatchWithCoauthorLists(std::int32_t valueId) const {
+std::optional<Error> TypeTable::mismatchWithCoauthorLists(std::int32_t valueId) const {
   const TypeDescriptor* map = find(valueId);
   if (map && map->has(ShapeKind::map) && !map->encodesItself() && map->mapKey == kTextTypeId) {
     const TypeDescriptor* list = find(map->mapElement);
@@ -50,8 +50,8 @@ std::optional<std::string> TypeTable::mismatchWithCoauthorLists(std::int32_t val
       return std::nullopt;
     }
   }
-  return "type mismatch: expected map from text to list of texts, received " +
-         describe(valueId, false, kDescribedDepth);
+  return Error("type mismatch: expected map from text to list of texts, received " +
+               describe(valueId, false, kDescribedDepth));
 }
 
 std::string TypeTable::describe(std::int32_t id, bool plural, int depth) const {

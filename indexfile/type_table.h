@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "indexfile/type_descriptor.h"
+#include "text/error.h"
 
 namespace corvane {
 
@@ -17,8 +18,8 @@ class TypeTable {
   // Nothing when a value of type `valueId` can be read as co-author lists:
   // a map from text to a list of texts, neither of which encodes itself.
   // Names, the ids inside headers and the order of definitions do not
-  // matter. Otherwise the type-mismatch text, naming both shapes.
-  std::optional<std::string> mismatchWithCoauthorLists(std::int32_t valueId) const;
+  // matter. Otherwise the type-mismatch error, naming both shapes.
+  std::optional<Error> mismatchWithCoauthorLists(std::int32_t valueId) const;
 
  private:
   const TypeDescriptor* find(std::int32_t id) const;

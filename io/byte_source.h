@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
-#include <string>
+
+#include "text/error.h"
 
 namespace corvane {
 
@@ -10,9 +11,9 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
   // Fills up to `capacity` bytes of `dst` and returns how many; 0 means the
-  // input has ended. -1 means the read failed; errorText() then says why.
+  // input has ended. -1 means the read failed; error() then says why.
   virtual std::ptrdiff_t read(char* dst, std::size_t capacity) = 0;
-  virtual const std::string& errorText() const = 0;
+  virtual const Error& error() const = 0;
 };
 
 }  // namespace corvane

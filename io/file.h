@@ -1,35 +1,57 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "io/byte_source.h"
+#include "text/error.h"
 
 namespace corvane {
 
-// Opens PATH for reading; returns the descriptor, or -1 with the
-// "open PATH: description" text in `error`.
-int openForReading(const std::string& path, std::string& error);
+// A file descriptor of the operating system, closed when this goes away.
+// An error from closing is ignored: what was written had been handed to
+// the system by then.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  OpenFile& operator=(OpenFile&&) = delete;
+  ~OpenFile();
+
+  int descriptor() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Opens PATH for reading. The error reads "open PATH: description".
+Result<OpenFile> openForReading(const std::string& path);
 
 // Opens PATH for reading and writing, creating it (0666 less the umask)
-// or emptying it; returns the descriptor, or -1 with the error text.
-int createForWriting(const std::string& path, std::string& error);
+// or emptying it. The error reads as for openForReading.
+Result<OpenFile> createForWriting(const std::string& path);
 
 // Writes the whole block, continuing after short writes and interrupts.
-// Returns false with the "write PATH: description" text on failure.
-bool writeAll(int fd, const char* data, std::size_t size, const std::string& path,
-              std::string& error);
+// The error reads "write PATH: description".
+std::optional<Error> writeAll(int fd, const char* data, std::size_t size, const std::string& path);
+
+// Whether A and B name one and the same regular file, the same device and
+// inode, through whatever links or spellings. Paths that name nothing, or
+// anything but a regular file (a directory, a device), never do.
+bool isSameRegularFile(const std::string& a, const std::string& b);
 
 // Reads an open file; failures read "read PATH: description".
 class FileSource final : public ByteSource {
  public:
   FileSource(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   std::ptrdiff_t read(char* dst, std::size_t capacity) override;
-  const std::string& errorText() const override { return error_; }
+  const Error& error() const override { return *error_; }
 
  private:
   int fd_;
   std::string path_;
-  std::string error_;
+  std::optional<Error> error_;
 };
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "io/byte_source.h"
 
@@ -35,7 +36,7 @@ class PrefixedSource final : public ByteSource {
     if (rest_ == Rest::ended) return 0;
     return source_.read(dst, capacity);
   }
-  const std::string& errorText() const override { return source_.errorText(); }
+  const Error& error() const override { return source_.error(); }
 
  private:
   std::string prefix_;

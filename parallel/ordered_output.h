@@ -9,8 +9,10 @@
 
 namespace corvane {
 
-// Makes the chunks [0, count) on `workers` threads, produce(chunk, buffer),
-// and hands them to consume(buffer) on the calling thread in chunk order.
+// Makes the chunks [0, count) on `workers` threads, produce(chunk, worker,
+// buffer), and hands them to consume(buffer) on the calling thread in chunk
+// order. `worker` (below `workers`) tells which thread makes the chunk, for
+// working space of its own.
 // Making a chunk and sending the one before it overlap, and so does making
 // several chunks at once. A fixed ring of buffers circulates, so memory
 // stays the same whatever the count, and a reused buffer keeps its room.
@@ -20,7 +22,8 @@ namespace corvane {
 // are done. It returns true when every chunk was consumed.
 //
 // Without workers (none asked for, or none the system would start), the
-// calling thread makes each chunk and consumes it before the next.
+// calling thread makes each chunk, as worker 0, and consumes it before the
+// next.
 template <class Buffer, class Produce, class Consume>
 bool produceInOrder(std::size_t count, std::size_t workers, Produce&& produce, Consume&& consume) {
   workers = std::min(workers, count);
@@ -37,7 +40,7 @@ bool produceInOrder(std::size_t count, std::size_t workers, Produce&& produce, C
   std::size_t consumed = 0;
   bool stopped = false;
 
-  auto work = [&] {
+  auto work = [&](std::size_t worker) {
     for (;;) {
       std::size_t chunk;
       {
@@ -50,7 +53,7 @@ bool produceInOrder(std::size_t count, std::size_t workers, Produce&& produce, C
         if (stopped) return;
       }
       Slot& slot = ring[chunk % ringSize];
-      produce(chunk, slot.buffer);
+      produce(chunk, worker, slot.buffer);
       {
         std::lock_guard lock(mutex);
         slot.ready = true;
@@ -61,13 +64,13 @@ bool produceInOrder(std::size_t count, std::size_t workers, Produce&& produce, C
   std::vector<std::thread> threads;
   threads.reserve(workers);
   try {
-    for (std::size_t worker = 0; worker < workers; ++worker) threads.emplace_back(work);
+    for (std::size_t worker = 0; worker < workers; ++worker) threads.emplace_back(work, worker);
   } catch (const std::system_error&) {
     // The workers that did start share the chunks.
   }
   if (threads.empty()) {
     for (std::size_t chunk = 0; chunk < count; ++chunk) {
-      produce(chunk, ring[0].buffer);
+      produce(chunk, 0, ring[0].buffer);
       if (!consume(ring[0].buffer)) return false;
     }
     return true;

@@ -13,8 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The folders whose C++ files must follow .clang-format. The library folders
-# (io text bibliography coauthors indexfile parallel cli) join once they have
-# been formatted.
+# (text io parallel html charset bibliography coauthors indexfile cli) join
+# once they have been formatted.
 checked_folders=(tests fuzz)
 clang_format_version=14
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test, one build configuration after another:
 #
+#   layers    no #include runs up the layer order (scripts/check_layers.py)
 #   format    the C++ sources and scripts follow .clang-format (scripts/check-format.sh)
 #   native    the native Linux build (GCC), unit tests and command-line cases
 #   install   an install into a temporary prefix: the program runs, the man page renders
@@ -24,7 +25,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-all=(format native install macos i386 sanitize tsan fuzz tables)
+all=(layers format native install macos i386 sanitize tsan fuzz tables)
 ci=${CORVANE_CI:-0}
 jobs=$(nproc)
 fuzz_seconds=${CORVANE_FUZZ_SECONDS:-60}
@@ -90,6 +91,11 @@ configure_and_test() {
   cmake -S . -B "build-test/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release "${strict[@]}" "$@" >/dev/null &&
     cmake --build "build-test/$name" -j "$jobs" &&
     ctest --test-dir "build-test/$name" --output-on-failure -j "$jobs"
+}
+
+config_layers() {
+  require "command -v python3" python3 || return 77
+  python3 scripts/check_layers.py
 }
 
 config_format() {

@@ -262,6 +262,14 @@ def make_files(entries, workdir: Path, ctx: Context, created: dict[str, bytes | 
             target.mkdir(exist_ok=True)
             created[rel] = None
             continue
+        if "symlink" in entry:
+            target.symlink_to(entry["symlink"])
+            created[rel] = None
+            continue
+        if "hardlink" in entry:
+            target.hardlink_to(workdir / entry["hardlink"])
+            created[rel] = None
+            continue
         content = {k: v for k, v in entry.items() if k not in ("path", "mode")}
         if "content" in content:
             content = content["content"]

@@ -86,5 +86,5 @@ export async function outputs() {
     '// Rows of {key, UTF-8 replacement}, sorted by key; included inside an array initializer.',
     ...rows.map(({ key, value }) => `{"${key}", ${cString(value)}},  // ${codePointNames(value)}`),
   ];
-  return [{ path: 'bibliography/generated/html_entities.inc', content: `${lines.join('\n')}\n` }];
+  return [{ path: 'html/generated/html_entities.inc', content: `${lines.join('\n')}\n` }];
 }

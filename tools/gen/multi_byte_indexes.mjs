@@ -22,7 +22,7 @@ const ranges = { name: 'gb18030-ranges', file: 'index_gb18030_ranges.inc', lengt
 
 // Values per line: code points, or the longer range pairs.
 const perLine = { value: 16, pair: 8 };
-const outputDir = 'bibliography/charset/generated';
+const outputDir = 'charset/generated';
 
 function packageId(name) {
   const { version } = require(`${name}/package.json`);

@@ -71,7 +71,7 @@ function source(sources, comment, namespace, arrayName, ranges) {
     '// Regenerate: npm ci --prefix tools && node tools/gen-tables.mjs',
     ...comment.map((line) => `// ${line}`),
     '#pragma once',
-    '#include "cli/code_point_ranges.h"',
+    '#include "text/code_point_ranges.h"',
     '',
     `namespace corvane::${namespace} {`,
     '',
@@ -100,17 +100,17 @@ export async function outputs() {
 
   return [
     {
-      path: 'cli/generated/printable_unicode_9.inc',
+      path: 'text/generated/printable_unicode_9.inc',
       content: source([id9], printableComment('9.0.0'), 'unicode9', 'kPrintable',
         await printableRanges(unicode9)),
     },
     {
-      path: 'cli/generated/printable_unicode_10.inc',
+      path: 'text/generated/printable_unicode_10.inc',
       content: source([id10], printableComment('10.0.0'), 'unicode10', 'kPrintable',
         await printableRanges(unicode10)),
     },
     {
-      path: 'tests/unit/cli/generated/unicode_10_additions.inc',
+      path: 'tests/unit/text/generated/unicode_10_additions.inc',
       content: source([id9, id10], [
         'The code points unassigned in Unicode 9.0.0 and assigned in 10.0.0,',
         'as sorted, disjoint, non-adjacent [first, last] ranges.',

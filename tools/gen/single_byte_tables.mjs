@@ -135,5 +135,5 @@ export async function outputs() {
     '// code page has no character; included inside an array initializer.',
     ...encodings.flatMap(([name, id]) => row(name, id, tables.get(name))),
   ];
-  return [{ path: 'bibliography/charset/generated/single_byte_tables.inc', content: `${lines.join('\n')}\n` }];
+  return [{ path: 'charset/generated/single_byte_tables.inc', content: `${lines.join('\n')}\n` }];
 }

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "io/memory_source.h"
+#include "memory_source.h"
 
 namespace corvane {
 namespace {
@@ -16,17 +17,19 @@ std::string drain(ByteSource& source) {
   for (;;) {
     const std::ptrdiff_t n = source.read(block, sizeof block);
     if (n == 0) return text + "|end";
-    if (n < 0) return text + "|failed: " + source.errorText();
+    if (n < 0) return text + "|failed: " + source.error().message();
     text.append(block, static_cast<std::size_t>(n));
   }
 }
 
-std::string decoded(std::string_view label, std::string bytes, std::size_t chunk,
-                    std::string failure = {}) {
-  CharsetResult result =
-      charsetReader(label, std::make_unique<MemorySource>(std::move(bytes), chunk, failure));
-  if (!result.source) return "no source: " + result.error;
-  return drain(*result.source);
+// An empty FAILURE: the bytes end cleanly.
+std::string decoded(std::string_view label, std::string bytes, std::size_t chunk, const std::string& failure) {
+  std::optional<Error> readFailure;
+  if (!failure.empty()) readFailure = Error(failure);
+  const Result<std::unique_ptr<ByteSource>> source =
+      charsetReader(label, std::make_unique<MemorySource>(std::move(bytes), chunk, readFailure));
+  if (!source) return "no source: " + source.error().message();
+  return drain(**source);
 }
 
 TEST(CharsetReader, DeliversThePreviewAgainAndEndsLikeItsInput) {
@@ -40,18 +43,15 @@ TEST(CharsetReader, DeliversThePreviewAgainAndEndsLikeItsInput) {
     std::string want;
   };
   const Case cases[] = {
-      {"windows-1252, longer than the preview", "ISO-8859-1", ascii + "\xE9", "",
-       ascii + "\xC3\xA9|end"},
+      {"windows-1252, longer than the preview", "ISO-8859-1", ascii + "\xE9", "", ascii + "\xC3\xA9|end"},
       {"UTF-8 passes through", "ISO-8859-1", "\xC3\xA9z", "", "\xC3\xA9z|end"},
       {"nothing left", "ISO-8859-1", "", "", "no source: EOF"},
-      {"a read error while the preview fills", "ISO-8859-1", "ab", "read x: I/O error",
-       "no source: read x: I/O error"},
+      {"a read error while the preview fills", "ISO-8859-1", "ab", "read x: I/O error", "no source: read x: I/O error"},
       {"a read error after the preview", "ISO-8859-1", ascii, "read x: I/O error",
        ascii + "|failed: read x: I/O error"},
       {"malformed input after the text before it", shiftJis, "AB\x93\xFA\xFF", "",
        "AB\xE6\x97\xA5|failed: input is not valid shift_jis"},
-      {"a sequence cut off by the end", shiftJis, "AB\x93", "",
-       "AB|failed: input is not valid shift_jis"},
+      {"a sequence cut off by the end", shiftJis, "AB\x93", "", "AB|failed: input is not valid shift_jis"},
       {"a read error wins over the cut-off sequence", shiftJis, ascii + "AB\x93", "read x: I/O error",
        ascii + "AB|failed: read x: I/O error"},
   };

@@ -4,7 +4,7 @@
 
 #include "bibliography/charset_reader.h"
 #include "bibliography/entities.h"
-#include "io/memory_source.h"
+#include "memory_source.h"
 
 namespace corvane {
 namespace {
@@ -15,7 +15,7 @@ std::string_view lookupEntity(std::string_view name) { return entities.lookup(na
 // string per record end.
 class ListRecorder final : public RecordSink {
  public:
-  void record(const AuthorList& authors) override {
+  void record(const NameList& authors) override {
     std::string line;
     for (std::size_t i = 0; i < authors.size(); ++i) line += (i ? "|" : "") + std::string(authors[i]);
     records.push_back(line);
@@ -27,9 +27,15 @@ std::vector<std::string> recordsOf(std::string_view xml, std::size_t chunk = 1 <
   MemorySource source(std::string(xml), chunk);
   Tokenizer tokenizer(source, lookupEntity, charsetReader, 32);
   ListRecorder recorder;
-  const auto error = scanRecords(tokenizer, recorder);
-  if (error) recorder.records.push_back("error: " + *error);
+  if (const std::optional<Error> error = parseDocument(tokenizer, recorder)) {
+    recorder.records.push_back("error: " + error->message());
+  }
   return recorder.records;
+}
+
+// What the scan gives for an error of the tokenizer.
+std::string parseError(std::string_view tokenizerError) {
+  return "error: Error while parsing xml file : " + std::string(tokenizerError) + "\n";
 }
 
 struct Case {
@@ -52,9 +58,8 @@ TEST(Scan, WhichNamesEachRecordPairs) {
        "<dblp><article><author>A</author><author>B</author></article>"
        "<book><author>C</author></book><article><author>E</author></article></dblp>",
        {"A|B", "E"}},
-      {"nested record",
-       "<article><author>A</author><inproceedings><author>B</author></inproceedings>"
-       "<author>C</author></article>",
+      {"nested record", "<article><author>A</author><inproceedings><author>B</author></inproceedings>"
+                        "<author>C</author></article>",
        {"B", "B|C"}},
       {"names are matched by local name, case-sensitively",
        "<r><x:article><x:author>A</x:author><Author>N</Author><x:y:author>M</x:y:author></x:article>"
@@ -67,8 +72,7 @@ TEST(Scan, WhichNamesEachRecordPairs) {
       {"child element text counts; a nested author ends collecting",
        "<article><author>A<i>B</i>C<author>D</author>E</author></article>",
        {"A|B|C|D"}},
-      {"whitespace kept, CR LF becomes LF",
-       "<article><author>\r\n  Ann Lee\r\n</author></article>",
+      {"whitespace kept, CR LF becomes LF", "<article><author>\r\n  Ann Lee\r\n</author></article>",
        {"\n  Ann Lee\n"}},
       {"references are unescaped twice",
        "<article><author>Jos&eacute; Doe</author><author>Jos&amp;eacute; Doe</author>"
@@ -76,7 +80,7 @@ TEST(Scan, WhichNamesEachRecordPairs) {
        {"Jos\xC3\xA9 Doe|Jos\xC3\xA9 Doe|AT&T"}},
       {"records paired so far stay when the file breaks",
        "<dblp><article><author>A</author></article><article><author>B</author>",
-       {"A", "error: XML syntax error on line 1: unexpected EOF"}},
+       {"A", parseError("XML syntax error on line 1: unexpected EOF")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,22 +107,19 @@ TEST(Scan, DeclaredEncodingsAreSniffedAndDecoded) {
        head + asciiPreview + "<article><author>Jos\xE9 \x80 \x81 \xC3\xA9</author></article></dblp>",
        {"Jos\xC3\xA9 \xE2\x82\xAC \xEF\xBF\xBD \xC3\x83\xC2\xA9"}},
       {"a preview that is UTF-8 passes the file through",
-       head + "<dblp><article><author>Jos\xC3\xA9</author></article></dblp>",
-       {"Jos\xC3\xA9"}},
+       head + "<dblp><article><author>Jos\xC3\xA9</author></article></dblp>", {"Jos\xC3\xA9"}},
       {"and then a later Latin-1 byte is invalid UTF-8",
-       head + "<dblp><x>\xC3\xA9</x>" + std::string(1100, ' ') +
-           "<article><author>Jos\xE9</author></article></dblp>",
-       {"error: XML syntax error on line 1: invalid UTF-8"}},
+       head + "<dblp><x>\xC3\xA9</x>" + std::string(1100, ' ') + "<article><author>Jos\xE9</author></article></dblp>",
+       {parseError("XML syntax error on line 1: invalid UTF-8")}},
       {"a lone Latin-1 byte in the preview is not UTF-8",
-       head + "<dblp><article><author>Jos\xE9</author></article></dblp>",
-       {"Jos\xC3\xA9"}},
+       head + "<dblp><article><author>Jos\xE9</author></article></dblp>", {"Jos\xC3\xA9"}},
       {"a meta tag names the encoding",
        head + "<dblp><meta charset='iso-8859-5'/><article><author>\xB0</author></article></dblp>",
        {"\xD0\x90"}},
       {"the replacement encoding leaves one U+FFFD and no record",
        head + "<dblp><meta charset='iso-2022-kr'/><article><author>A</author></article></dblp>",
        {}},
-      {"nothing after the declaration", head, {"error: xml: opening charset \"ISO-8859-1\": EOF"}},
+      {"nothing after the declaration", head, {parseError("xml: opening charset \"ISO-8859-1\": EOF")}},
   };
   for (const BuiltCase& c : cases) {
     SCOPED_TRACE(c.name);

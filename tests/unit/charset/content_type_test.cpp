@@ -1,4 +1,4 @@
-#include "bibliography/charset/content_type.h"
+#include "charset/content_type.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "bibliography/charset/encoding.h"
+#include "charset/encoding.h"
 
 namespace corvane {
 

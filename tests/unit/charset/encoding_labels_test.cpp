@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bibliography/charset/encoding.h"
+#include "charset/encoding.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "bibliography/charset/html_attribute_value.h"
+#include "charset/html_attribute_value.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "bibliography/charset/sniff_encoding.h"
+#include "charset/sniff_encoding.h"
 
 namespace corvane {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bibliography/charset/decoders.h"
+#include "charset/decoder_families.h"
 #include "decode_in_pieces.h"
 
 namespace corvane {

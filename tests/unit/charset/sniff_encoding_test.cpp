@@ -1,4 +1,4 @@
-#include "bibliography/charset/sniff_encoding.h"
+#include "charset/sniff_encoding.h"
 
 #include <gtest/gtest.h>
 

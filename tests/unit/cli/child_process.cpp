@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <regex>
 #include <stdexcept>
 
 namespace corvane::testing {
@@ -57,6 +58,12 @@ ChildOutcome runInChild(const std::function<void()>& body) {
   outcome.stderrWrites = readPackets(err.parentEnd);
   waitpid(pid, &outcome.waitStatus, 0);
   return outcome;
+}
+
+bool isLogLine(const std::string& write, std::string_view message) {
+  static const std::regex header(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d )");
+  return write.size() == 20 + message.size() && std::regex_match(write.substr(0, 20), header) &&
+         write.ends_with(message);
 }
 
 }  // namespace corvane::testing

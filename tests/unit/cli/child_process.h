@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane::testing {
@@ -16,5 +17,9 @@ struct ChildOutcome {
 
 // Runs BODY in a forked child, which exits with status 0 if BODY returns.
 ChildOutcome runInChild(const std::function<void()>& body);
+
+// Whether WRITE is one log line: a "YYYY/MM/DD HH:MM:SS " header, then
+// MESSAGE, which ends in its line feed.
+bool isLogLine(const std::string& write, std::string_view message);
 
 }  // namespace corvane::testing

@@ -4,9 +4,6 @@
 
 #include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <regex>
 
 #include "child_process.h"
 
@@ -49,13 +46,6 @@ TEST(LogLine, HeaderIsZeroPaddedLocalTimeAndALineFeedIsAddedOnlyWhenMissing) {
   }
 }
 
-const std::regex kStampedLine(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d )");
-
-bool isStamped(const std::string& line, std::string_view rest) {
-  return line.size() == 20 + rest.size() && std::regex_match(line.substr(0, 20), kStampedLine) &&
-         line.ends_with(rest);
-}
-
 TEST(Logger, PrintWritesEachStampedLineInOneWriteToStandardError) {
   const testing::ChildOutcome outcome = testing::runInChild([] {
     logPrint("Syntax:");
@@ -64,22 +54,8 @@ TEST(Logger, PrintWritesEachStampedLineInOneWriteToStandardError) {
   ASSERT_TRUE(WIFEXITED(outcome.waitStatus));
   EXPECT_EQ(WEXITSTATUS(outcome.waitStatus), 0);
   ASSERT_EQ(outcome.stderrWrites.size(), 2u);
-  EXPECT_PRED2(isStamped, outcome.stderrWrites[0], "Syntax:\n");
-  EXPECT_PRED2(isStamped, outcome.stderrWrites[1], "Question 1: ./corvane -name name dblp.xml\n");
-  EXPECT_TRUE(outcome.stdoutWrites.empty());
-}
-
-TEST(Logger, FatalExitsWithStatusOneAtOnceWithoutCleanup) {
-  const testing::ChildOutcome outcome = testing::runInChild([] {
-    std::atexit([] { std::fputs("exit handler ran\n", stderr); });
-    // Left in the stdio buffer: flushing it would mean an orderly exit.
-    std::fputs("buffered\n", stdout);
-    logFatal("Error while encoding : boom\n");
-  });
-  ASSERT_TRUE(WIFEXITED(outcome.waitStatus));
-  EXPECT_EQ(WEXITSTATUS(outcome.waitStatus), 1);
-  ASSERT_EQ(outcome.stderrWrites.size(), 1u);
-  EXPECT_PRED2(isStamped, outcome.stderrWrites[0], "Error while encoding : boom\n");
+  EXPECT_PRED2(testing::isLogLine, outcome.stderrWrites[0], "Syntax:\n");
+  EXPECT_PRED2(testing::isLogLine, outcome.stderrWrites[1], "Question 1: ./corvane -name name dblp.xml\n");
   EXPECT_TRUE(outcome.stdoutWrites.empty());
 }
 

@@ -7,12 +7,13 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "coauthors/background_pairing.h"
-#include "coauthors/coauthors_of.h"
+#include "coauthors/coauthor_lists.h"
 #include "coauthors/record_batch.h"
-#include "coauthors/map_to_slice.h"
+#include "coauthors/single_author_coauthors.h"
 
 namespace corvane {
 namespace {
@@ -22,8 +23,8 @@ using Sets = std::map<std::string, std::set<std::string>>;
 
 Sets setsOf(const CoauthorIndex& index) {
   Sets sets;
-  const IndexCoauthorLists lists = mapToSlice(index);
-  lists.forEachEntryIn(0, lists.entryCount(), [&](std::string_view author, const auto& names) {
+  const CoauthorLists lists = mapToSlice(index);
+  lists.walker().forEachEntryIn(0, lists.entryCount(), [&](std::string_view author, const auto& names) {
     auto& set = sets[std::string(author)];
     for (std::string_view name : names)
       EXPECT_TRUE(set.insert(std::string(name)).second) << "repeated " << name;
@@ -31,11 +32,10 @@ Sets setsOf(const CoauthorIndex& index) {
   return sets;
 }
 
-Sets indexOf(const std::vector<Record>& records) {
-  CoauthorIndex index;
-  for (const Record& r : records) index.addRecord(r);
-  index.finish();
-  return setsOf(index);
+CoauthorIndex indexOf(const std::vector<Record>& records) {
+  CoauthorIndexBuilder builder;
+  for (const Record& r : records) builder.addRecord(r);
+  return std::move(builder).finish();
 }
 
 TEST(CoauthorIndex, PairsPositionsOfEachRecord) {
@@ -57,33 +57,22 @@ TEST(CoauthorIndex, PairsPositionsOfEachRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(indexOf(c.records), c.want);
+    EXPECT_EQ(setsOf(indexOf(c.records)), c.want);
   }
 }
 
-TEST(CoauthorIndex, SetSizeAndVisitMembers) {
-  CoauthorIndex index;
-  index.addRecord(Record{"A", "B", "A"});
-  index.finish();
-  EXPECT_EQ(index.setSize("A"), 2u);
-  EXPECT_EQ(index.setSize("nobody"), 0u);
-  std::vector<std::string> members;
-  index.visitMembers("B", [&](std::string_view m) { members.emplace_back(m); });
-  EXPECT_EQ(members, std::vector<std::string>{"A"});
-  index.visitMembers("nobody", [&](std::string_view) { ADD_FAILURE(); });
-}
-
+// A set is read again with the same workspace as often as it is asked for:
+// the workspace must come back clear.
 TEST(CoauthorIndex, RepeatedPairsStayOneMember) {
-  CoauthorIndex index;
   const Record big = {"A", "B", "C", "D", "E", "F", "G", "H"};
-  for (int i = 0; i < 1000; ++i) index.addRecord(big);
-  index.finish();
-  EXPECT_EQ(index.setSize("A"), 7u);
-  EXPECT_EQ(index.membersOf(0).size(), 7u);
+  const CoauthorIndex index = indexOf(std::vector<Record>(1000, big));
+  SetWorkspace workspace(index);
+  for (NameId author = 0; author < 8; ++author) EXPECT_EQ(index.membersOf(author, workspace).size(), 7u);
+  EXPECT_EQ(index.membersOf(0, workspace).size(), 7u);
 }
 
 // The one-author collector must give exactly the set the full index holds.
-TEST(CoauthorsOf, AgreesWithTheFullIndex) {
+TEST(SingleAuthorCoauthors, AgreesWithTheFullIndex) {
   std::mt19937 random(7);
   const std::vector<std::string> pool = {"A", "B", "C", "D", "E", "F", ""};
   std::vector<std::vector<std::string>> records(300);
@@ -91,16 +80,15 @@ TEST(CoauthorsOf, AgreesWithTheFullIndex) {
     r.resize(random() % 6);
     for (auto& name : r) name = pool[random() % pool.size()];
   }
-  CoauthorIndex index;
-  std::vector<CoauthorsOf> single;
+  CoauthorIndexBuilder builder;
+  std::vector<SingleAuthorCoauthors> single;
   for (const auto& name : pool) single.emplace_back(name);
   for (const auto& r : records) {
     const Record view(r.begin(), r.end());
-    index.addRecord(view);
+    builder.addRecord(view);
     for (auto& s : single) s.addRecord(view);
   }
-  index.finish();
-  const Sets full = setsOf(index);
+  const Sets full = setsOf(std::move(builder).finish());
   for (std::size_t i = 0; i < pool.size(); ++i) {
     std::set<std::string> got;
     single[i].visitMembers([&](std::string_view m) { got.insert(std::string(m)); });
@@ -115,8 +103,8 @@ TEST(CoauthorsOf, AgreesWithTheFullIndex) {
 using OrderedLists = std::vector<std::pair<std::string, std::vector<std::string>>>;
 OrderedLists orderedListsOf(const CoauthorIndex& index) {
   OrderedLists lists;
-  const IndexCoauthorLists view = mapToSlice(index);
-  view.forEachEntryIn(0, view.entryCount(), [&](std::string_view author, const auto& names) {
+  const CoauthorLists view = mapToSlice(index);
+  view.walker().forEachEntryIn(0, view.entryCount(), [&](std::string_view author, const auto& names) {
     auto& entry = lists.emplace_back(std::string(author), std::vector<std::string>());
     for (std::string_view name : names) entry.second.emplace_back(name);
   });
@@ -137,38 +125,29 @@ TEST(CoauthorIndex, BatchedAndBackgroundPairingMatchAddingOneByOne) {
     for (auto& name : r) name = pool[random() % pool.size()];
   }
 
-  CoauthorIndex oneByOne;
-  CoauthorIndex batched;
-  CoauthorIndex background;
+  CoauthorIndexBuilder oneByOne;
+  CoauthorIndexBuilder batched;
+  BackgroundPairing background;
   RecordBatch batch;
-  {
-    BackgroundPairing pairing(background);
-    for (const auto& r : records) {
-      oneByOne.addRecord(r);
-      batch.add(r);
-      pairing.addRecord(r);
-      if (random() % 900 == 0) {
-        batched.addRecords(batch);
-        batch.clear();
-      }
+  for (const auto& r : records) {
+    oneByOne.addRecord(r);
+    batch.add(r);
+    background.addRecord(r);
+    if (random() % 900 == 0) {
+      batched.addRecords(batch);
+      batch.clear();
     }
-    batched.addRecords(batch);
-    pairing.finish();
   }
-  for (CoauthorIndex* index : {&oneByOne, &batched, &background}) index->finish();
-  const OrderedLists want = orderedListsOf(oneByOne);
-  EXPECT_EQ(orderedListsOf(batched), want);
-  EXPECT_EQ(orderedListsOf(background), want);
+  batched.addRecords(batch);
+  const OrderedLists want = orderedListsOf(std::move(oneByOne).finish());
+  EXPECT_EQ(orderedListsOf(std::move(batched).finish()), want);
+  EXPECT_EQ(orderedListsOf(std::move(background).finish()), want);
 }
 
 TEST(MapToSlice, EveryAuthorGetsItsWholeSet) {
-  CoauthorIndex empty;
-  EXPECT_EQ(mapToSlice(empty).entryCount(), 0u);
+  EXPECT_EQ(mapToSlice(indexOf({})).entryCount(), 0u);
 
-  CoauthorIndex index;
-  index.addRecord(Record{"A", "B"});
-  index.addRecord(Record{"A", "C"});
-  index.finish();
+  const CoauthorIndex index = indexOf({{"A", "B"}, {"A", "C"}});
   const auto lists = mapToSlice(index);
   EXPECT_EQ(lists.entryCount(), 3u);
   EXPECT_EQ(setsOf(index), (Sets{{"A", {"B", "C"}}, {"B", {"A"}}, {"C", {"A"}}}));

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "all_coauthor_lists.h"
 #include "indexfile/profile_limits.h"
 #include "io/file.h"
-#include "io/memory_source.h"
+#include "memory_source.h"
 #include "stream_bytes.h"
 
 namespace corvane {
@@ -22,7 +24,7 @@ const std::string kMapDefinition = msg(testing::kMapDefinitionBody);
 const std::string kListDefinition = msg(testing::kListDefinitionBody);
 const std::string kExampleValue = hexBytes(testing::kExampleValueHex);
 const std::string kExample = kDefinitions + kExampleValue;  // 44 bytes
-const CoauthorLists kExampleLists{{"A", {"B"}}, {"B", {"A"}}};
+const CoauthorListMap kExampleLists{{"A", {"B"}}, {"B", {"A"}}};
 
 constexpr const char* kMismatch = "type mismatch: expected map from text to list of texts, received ";
 
@@ -30,7 +32,7 @@ struct Case {
   std::string_view name;
   std::string stream;
   std::string error;  // empty when the read succeeds with `lists`
-  CoauthorLists lists = {};
+  CoauthorListMap lists = {};
 };
 
 // Streams the reader accepts, with what it reads from them.
@@ -204,23 +206,22 @@ void expectReadersAgree(const Case& c) {
   for (const Reading& r : kReadings) {
     SCOPED_TRACE("block " + std::to_string(r.block) + ", chunk " + std::to_string(r.chunk));
     MemorySource source(c.stream, r.chunk);
-    CoauthorLists lists{{"stale", {}}};
-    std::string error;
-    const bool ok = decodeIndex(source, lists, error, r.block);
-    EXPECT_EQ(ok ? "" : error, c.error);
-    EXPECT_EQ(lists, c.lists);
+    const Result<CoauthorListMap> lists = readAllCoauthorLists(source, r.block);
+    EXPECT_EQ(lists ? "" : lists.error().message(), c.error);
+    if (lists) {
+      EXPECT_EQ(*lists, c.lists);
+    }
 
     std::vector<std::string> authors{"nobody"};
     for (const auto& entry : c.lists) authors.push_back(entry.first);
     for (const std::string& author : authors) {
       SCOPED_TRACE("query " + author);
       MemorySource querySource(c.stream, r.chunk);
-      std::vector<std::string> names{"stale"};
-      std::string queryError;
-      const bool found = readCoauthorList(querySource, author, names, queryError, r.block);
-      EXPECT_EQ(found ? "" : queryError, c.error);
+      const Result<std::vector<std::string>> names = readCoauthorList(querySource, author, r.block);
+      EXPECT_EQ(names ? "" : names.error().message(), c.error);
+      if (!names) continue;
       const auto entry = c.lists.find(author);
-      EXPECT_EQ(names, entry == c.lists.end() ? std::vector<std::string>{} : entry->second);
+      EXPECT_EQ(*names, entry == c.lists.end() ? std::vector<std::string>{} : entry->second);
     }
   }
 }
@@ -249,27 +250,24 @@ TEST(DecodeIndex, ReadFailuresArePassedOnUnchanged) {
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MemorySource source(c.before, c.before.size() + 1, ioError);
-    CoauthorLists lists;
-    std::string error;
-    EXPECT_EQ(decodeIndex(source, lists, error, 4) ? "" : error, c.want);
+    MemorySource source(c.before, c.before.size() + 1, Error(ioError));
+    const Result<CoauthorListMap> lists = readAllCoauthorLists(source, 4);
+    EXPECT_EQ(lists ? "" : lists.error().message(), c.want);
 
-    MemorySource querySource(c.before, c.before.size() + 1, ioError);
-    std::vector<std::string> names;
-    EXPECT_EQ(readCoauthorList(querySource, "A", names, error, 4) ? "" : error, c.want);
+    MemorySource querySource(c.before, c.before.size() + 1, Error(ioError));
+    const Result<std::vector<std::string>> names = readCoauthorList(querySource, "A", 4);
+    EXPECT_EQ(names ? "" : names.error().message(), c.want);
   }
 }
 
 TEST(DecodeIndex, ADirectoryOpensAndFailsToRead) {
   const std::string path = ::testing::TempDir();
-  std::string error;
-  const int fd = openForReading(path, error);
-  ASSERT_GE(fd, 0) << error;
-  FileSource source(fd, path);
-  std::vector<std::string> names;
-  EXPECT_FALSE(readCoauthorList(source, "A", names, error));
-  EXPECT_EQ(error, "read " + path + ": is a directory");
-  ::close(fd);
+  const Result<OpenFile> directory = openForReading(path);
+  ASSERT_TRUE(directory) << directory.error().message();
+  FileSource source(directory->descriptor(), path);
+  const Result<std::vector<std::string>> names = readCoauthorList(source, "A");
+  ASSERT_FALSE(names);
+  EXPECT_EQ(names.error().message(), "read " + path + ": is a directory");
 }
 
 }  // namespace

@@ -4,16 +4,19 @@
 
 #include <cstdint>
 #include <fcntl.h>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <unistd.h>
 #include <vector>
 
-#include "coauthors/coauthor_lists.h"
+#include "all_coauthor_lists.h"
+#include "coauthor_list_vector.h"
+#include "error_printing.h"
 #include "indexfile/byte_sink.h"
 #include "indexfile/decode_index.h"
 #include "io/file.h"
-#include "io/memory_source.h"
+#include "memory_sink.h"
+#include "memory_source.h"
 #include "stream_bytes.h"
 
 namespace corvane {
@@ -23,6 +26,9 @@ using testing::hexBytes;
 using testing::kDefinitionsHex;
 using testing::kExampleValueHex;
 using testing::toHex;
+
+// The message of an error that must have happened.
+std::string messageOf(const std::optional<Error>& error) { return error ? error->message() : "no error"; }
 
 CoauthorListVector listsOf(std::vector<CoauthorListEntry> entries) {
   return CoauthorListVector(std::move(entries));
@@ -45,8 +51,7 @@ TEST(EncodeIndex, WritesTheExactStreamInThreeRequests) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemorySink sink;
-    std::string error;
-    ASSERT_TRUE(encodeIndex(sink, c.lists, error)) << error;
+    ASSERT_EQ(encodeIndex(sink, c.lists), std::nullopt);
     EXPECT_EQ(toHex(sink.bytes()), toHex(hexBytes(kDefinitionsHex) + hexBytes(c.valueHex)));
     EXPECT_EQ(sink.writeCount(), 3u);
   }
@@ -56,13 +61,10 @@ TEST(EncodeIndex, WritesTheExactStreamInThreeRequests) {
 class RefusingSink final : public ByteSink {
  public:
   explicit RefusingSink(int refused) : refused_(refused) {}
-  bool write(const char* data, std::size_t size, std::string& error) override {
-    if (++requests_ == refused_) {
-      error = "write index: no space left on device";
-      return false;
-    }
+  std::optional<Error> write(const char* data, std::size_t size) override {
+    if (++requests_ == refused_) return Error("write index: no space left on device");
     bytes_.append(data, size);
-    return true;
+    return std::nullopt;
   }
   int requests() const { return requests_; }
   std::size_t written() const { return bytes_.size(); }
@@ -80,9 +82,7 @@ TEST(EncodeIndex, StopsAtTheFirstRefusedWriteKeepingWhatWasWritten) {
   for (int refused = 1; refused <= 3; ++refused) {
     SCOPED_TRACE(refused);
     RefusingSink sink(refused);
-    std::string error;
-    EXPECT_FALSE(encodeIndex(sink, lists, error));
-    EXPECT_EQ(error, "write index: no space left on device");
+    EXPECT_EQ(messageOf(encodeIndex(sink, lists)), "write index: no space left on device");
     EXPECT_EQ(sink.requests(), refused);
     EXPECT_EQ(sink.written(), writtenBefore[refused - 1]);
   }
@@ -95,36 +95,44 @@ struct RepeatedName {
   std::string_view name;
   std::size_t count;
 };
-class RepeatedNameLists {
-  // One name `count` times over, without storing the copies.
-  struct Repeated {
-    struct Iterator {
-      std::string_view name;
-      std::size_t left;
-      std::string_view operator*() const { return name; }
-      Iterator& operator++() {
-        --left;
-        return *this;
-      }
-      bool operator==(const Iterator& other) const { return left == other.left; }
-    };
+// The list of a RepeatedName: `count` times `name`.
+struct RepeatedNames {
+  struct iterator {
     std::string_view name;
-    std::size_t count;
-    std::size_t size() const { return count; }
-    Iterator begin() const { return {name, count}; }
-    Iterator end() const { return {name, 0}; }
+    std::size_t left;
+    std::string_view operator*() const { return name; }
+    iterator& operator++() {
+      --left;
+      return *this;
+    }
+    bool operator!=(const iterator& other) const { return left != other.left; }
+  };
+  std::string_view name;
+  std::size_t count;
+  std::size_t size() const { return count; }
+  iterator begin() const { return {name, count}; }
+  iterator end() const { return {name, 0}; }
+};
+class RepeatedNameLists {
+ public:
+  class Walker {
+   public:
+    explicit Walker(const std::vector<RepeatedName>& entries) : entries_(&entries) {}
+    template <class F>
+    void forEachEntryIn(std::size_t first, std::size_t last, F&& f) const {
+      for (std::size_t i = first; i < last; ++i) {
+        const RepeatedName& e = (*entries_)[i];
+        f(e.author, RepeatedNames{e.name, e.count});
+      }
+    }
+
+   private:
+    const std::vector<RepeatedName>* entries_;
   };
 
- public:
   explicit RepeatedNameLists(std::vector<RepeatedName> entries) : entries_(std::move(entries)) {}
   std::size_t entryCount() const { return entries_.size(); }
-  template <class F>
-  void forEachEntryIn(std::size_t first, std::size_t last, F&& f) const {
-    for (std::size_t i = first; i < last; ++i) {
-      const RepeatedName& e = entries_[i];
-      f(e.author, Repeated{e.name, e.count});
-    }
-  }
+  Walker walker() const { return Walker(entries_); }
 
  private:
   std::vector<RepeatedName> entries_;
@@ -152,22 +160,20 @@ TEST(EncodeIndex, ValueSizeIsExactAndTheLimitIsCheckedBeforeAllocating) {
 
   // Refused before the value is assembled: no gigabyte is allocated here.
   MemorySink sink;
-  std::string error;
-  EXPECT_FALSE(encodeIndex(sink, valueOfSize(kMessageBodyLimit, longName, tailName), error));
-  EXPECT_EQ(error,
+  EXPECT_EQ(messageOf(encodeIndex(sink, valueOfSize(kMessageBodyLimit, longName, tailName))),
             "index message too big: its body would take 1073741824 bytes, "
             "the most a message can hold is 1073741823");
   EXPECT_EQ(toHex(sink.bytes()), toHex(hexBytes(kDefinitionsHex)));
 }
 
 TEST(EncodeIndex, SmallValueSizesMatchTheBytesWritten) {
-  const CoauthorListVector lists =
-      listsOf({{"A", {"B", std::string(300, 'c')}}, {std::string(128, 'a'), {}}, {"", {"", "B", "B"}}});
+  const CoauthorListVector lists = listsOf({{"A", {"B", std::string(300, 'c')}},
+                                            {std::string(128, 'a'), {}},
+                                            {"", {"", "B", "B"}}});
   MemorySink sink;
-  std::string error;
-  ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
+  ASSERT_EQ(encodeIndex(sink, lists), std::nullopt);
   const std::uint64_t body = valueLayout(lists).bodySize;
-  EXPECT_EQ(body, 450u);                          // 4 + (2+1+2+303) + (130+1) + (1+1+1+2+2)
+  EXPECT_EQ(body, 450u);  // 4 + (2+1+2+303) + (130+1) + (1+1+1+2+2)
   EXPECT_EQ(sink.bytes().size(), 29 + 3 + body);  // a three-byte length prefix
 }
 
@@ -177,25 +183,23 @@ std::string temporaryPath(std::string_view name) {
 
 TEST(EncodeIndex, FileSinkWritesTheFileAndReportsRefusedWrites) {
   const std::string path = temporaryPath("index");
-  std::string error;
-  const int fd = createForWriting(path, error);
-  ASSERT_GE(fd, 0) << error;
-  FileSink sink(fd, path);
-  ASSERT_TRUE(encodeIndex(sink, listsOf({{"A", {"B"}}, {"B", {"A"}}}), error)) << error;
-  ::close(fd);
+  {
+    const Result<OpenFile> created = createForWriting(path);
+    ASSERT_TRUE(created) << created.error().message();
+    FileSink sink(created->descriptor(), path);
+    ASSERT_EQ(encodeIndex(sink, listsOf({{"A", {"B"}}, {"B", {"A"}}})), std::nullopt);
+  }
 
-  const int in = openForReading(path, error);
-  ASSERT_GE(in, 0) << error;
-  FileSource source(in, path);
-  CoauthorLists lists;
-  EXPECT_TRUE(decodeIndex(source, lists, error)) << error;
-  EXPECT_EQ(lists, (CoauthorLists{{"A", {"B"}}, {"B", {"A"}}}));
+  const Result<OpenFile> in = openForReading(path);
+  ASSERT_TRUE(in) << in.error().message();
+  FileSource source(in->descriptor(), path);
+  const Result<CoauthorListMap> lists = readAllCoauthorLists(source);
+  ASSERT_TRUE(lists) << lists.error().message();
+  EXPECT_EQ(*lists, (CoauthorListMap{{"A", {"B"}}, {"B", {"A"}}}));
 
   // A descriptor open for reading only: the file system refuses the write.
-  FileSink readOnly(in, path);
-  EXPECT_FALSE(encodeIndex(readOnly, CoauthorListVector{}, error));
-  EXPECT_EQ(error, "write " + path + ": bad file descriptor");
-  ::close(in);
+  FileSink readOnly(in->descriptor(), path);
+  EXPECT_EQ(messageOf(encodeIndex(readOnly, CoauthorListVector{})), "write " + path + ": bad file descriptor");
   ::unlink(path.c_str());
 }
 
@@ -206,14 +210,11 @@ CoauthorListVector variedLists() {
       {"Ana", {"Bo", "Cy", "Bo"}},
       {"", {""}},
       {"solo", {}},
-      {"Ren\xC3\xA9"
-       "e",
-       {std::string(300, 'x'), "Ana"}},
+      {"Ren\xC3\xA9" "e", {std::string(300, 'x'), "Ana"}},
   };
   for (std::size_t i = 0; i < 200; ++i) {
     CoauthorListEntry entry{"author " + std::to_string(i), {}};
-    for (std::size_t j = 0; j < i % 9; ++j)
-      entry.names.push_back(std::string((i * 7 + j * 31) % 150, 'a' + j));
+    for (std::size_t j = 0; j < i % 9; ++j) entry.names.push_back(std::string((i * 7 + j * 31) % 150, 'a' + j));
     entries.push_back(std::move(entry));
   }
   return CoauthorListVector(std::move(entries));
@@ -225,8 +226,7 @@ CoauthorListVector manyRuns() {
   std::vector<CoauthorListEntry> entries;
   for (std::size_t i = 0; i < 4615; ++i) {  // about 3.3 MB
     CoauthorListEntry entry{"author " + std::to_string(i), {}};
-    for (std::size_t j = 0; j < (i * 37) % 90; ++j)
-      entry.names.push_back("co-author " + std::to_string(i + j));
+    for (std::size_t j = 0; j < (i * 37) % 90; ++j) entry.names.push_back("co-author " + std::to_string(i + j));
     entries.push_back(std::move(entry));
   }
   return CoauthorListVector(std::move(entries));
@@ -249,8 +249,7 @@ TEST(EncodeIndex, ValuesOfManyRunsAreWrittenInOrder) {
   want += body;
 
   MemorySink sink;
-  std::string error;
-  ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
+  ASSERT_EQ(encodeIndex(sink, lists), std::nullopt);
   const ValueLayout layout = valueLayout(lists);
   EXPECT_EQ(layout.bodySize, body.size());
   EXPECT_TRUE(sink.bytes() == want);
@@ -259,8 +258,7 @@ TEST(EncodeIndex, ValuesOfManyRunsAreWrittenInOrder) {
 
   // A refusal in the middle of the value: nothing after it is written.
   RefusingSink refusing(5);
-  EXPECT_FALSE(encodeIndex(refusing, lists, error));
-  EXPECT_EQ(error, "write index: no space left on device");
+  EXPECT_EQ(messageOf(encodeIndex(refusing, lists)), "write index: no space left on device");
   EXPECT_EQ(refusing.requests(), 5);
   EXPECT_TRUE(refusing.bytes() == want.substr(0, refusing.bytes().size()));
 }
@@ -283,24 +281,23 @@ TEST(EncodeIndex, RunsCloseOnceTheyHoldEnoughBytes) {
 TEST(EncodeIndex, RoundTripsThroughBothReaders) {
   const CoauthorListVector written = variedLists();
   MemorySink sink;
-  std::string error;
-  ASSERT_TRUE(encodeIndex(sink, written, error)) << error;
+  ASSERT_EQ(encodeIndex(sink, written), std::nullopt);
 
   for (std::size_t chunk : {std::size_t{1}, std::size_t{13}, sink.bytes().size()}) {
     for (std::size_t block : {std::size_t{16}, std::size_t{100}, kIndexReadBlockSize}) {
       SCOPED_TRACE("chunk " + std::to_string(chunk) + ", block " + std::to_string(block));
       MemorySource source(sink.bytes(), chunk);
-      CoauthorLists read;
-      ASSERT_TRUE(decodeIndex(source, read, error, block)) << error;
-      ASSERT_EQ(read.size(), written.entries().size());
+      Result<CoauthorListMap> read = readAllCoauthorLists(source, block);
+      ASSERT_TRUE(read) << read.error().message();
+      ASSERT_EQ(read->size(), written.entries().size());
       for (std::size_t i = 0; i < written.entries().size(); ++i) {
         const CoauthorListEntry& entry = written.entries()[i];
-        EXPECT_EQ(read[entry.author], entry.names) << entry.author;
+        EXPECT_EQ((*read)[entry.author], entry.names) << entry.author;
         if (i >= 4 && i % 20 != 0) continue;  // queries sample the entries
         MemorySource querySource(sink.bytes(), chunk);
-        std::vector<std::string> names;
-        ASSERT_TRUE(readCoauthorList(querySource, entry.author, names, error, block)) << error;
-        EXPECT_EQ(names, entry.names) << entry.author;
+        const Result<std::vector<std::string>> names = readCoauthorList(querySource, entry.author, block);
+        ASSERT_TRUE(names) << names.error().message();
+        EXPECT_EQ(*names, entry.names) << entry.author;
       }
     }
   }

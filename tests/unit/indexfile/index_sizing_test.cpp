@@ -2,11 +2,15 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "coauthor_list_vector.h"
 #include "coauthors/coauthor_index.h"
-#include "coauthors/map_to_slice.h"
+#include "coauthors/coauthor_lists.h"
+#include "error_printing.h"
 #include "indexfile/encode_index.h"
+#include "memory_sink.h"
 
 namespace corvane {
 namespace {
@@ -15,31 +19,29 @@ namespace {
 // the size the names walked one by one give, and the size actually written.
 TEST(IndexSizing, SymmetricSizeMatchesTheWalkedAndTheWrittenSize) {
   std::mt19937 random(11);
-  const std::vector<std::string> pool = {"A",       "Bo", "", "Zo\xC3\xAB", std::string(130, 'n'),
-                                         "Ann Lee", "C"};
-  CoauthorIndex index;
+  const std::vector<std::string> pool = {"A", "Bo", "", "Zo\xC3\xAB", std::string(130, 'n'), "Ann Lee", "C"};
+  CoauthorIndexBuilder builder;
   for (int r = 0; r < 200; ++r) {
     std::vector<std::string_view> record(random() % 7);
     for (auto& name : record) name = pool[random() % pool.size()];
-    index.addRecord(record);
+    builder.addRecord(record);
   }
-  index.finish();
+  const CoauthorIndex index = std::move(builder).finish();
   const auto lists = mapToSlice(index);
 
   CoauthorListVector copy;
-  lists.forEachEntryIn(0, lists.entryCount(), [&](std::string_view author, const auto& names) {
+  lists.walker().forEachEntryIn(0, lists.entryCount(), [&](std::string_view author, const auto& names) {
     CoauthorListEntry entry{std::string(author), {}};
     for (std::string_view name : names) entry.names.emplace_back(name);
     copy.entries().push_back(std::move(entry));
   });
-  static_assert(SymmetricCoauthorLists<IndexCoauthorLists>);
+  static_assert(SymmetricCoauthorLists<CoauthorLists>);
   static_assert(!SymmetricCoauthorLists<CoauthorListVector>);
   const std::uint64_t size = valueLayout(lists).bodySize;
   EXPECT_EQ(size, valueLayout(copy).bodySize);
 
   MemorySink sink;
-  std::string error;
-  ASSERT_TRUE(encodeIndex(sink, lists, error)) << error;
+  ASSERT_EQ(encodeIndex(sink, lists), std::nullopt);
   // After the 29 bytes of the two definitions: the value's length, then the value.
   EXPECT_EQ(sink.bytes().size(), 29 + unsignedSize(size) + size);
 }

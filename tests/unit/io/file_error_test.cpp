@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -33,43 +34,38 @@ class FileErrors : public ::testing::Test {
   fs::path dir_;
 };
 
+// The message of the error an open must have failed with.
+std::string openError(const Result<OpenFile>& opened) { return opened ? "opened" : opened.error().message(); }
+
 TEST_F(FileErrors, OpeningAMissingFileSaysNoSuchFile) {
   const std::string missing = path("missing.idx");
-  std::string error;
-  EXPECT_EQ(openForReading(missing, error), -1);
-  EXPECT_EQ(error, "open " + missing + ": no such file or directory");
+  EXPECT_EQ(openError(openForReading(missing)), "open " + missing + ": no such file or directory");
 
   const std::string inMissingDir = path("no/such/dir.idx");
-  EXPECT_EQ(createForWriting(inMissingDir, error), -1);
-  EXPECT_EQ(error, "open " + inMissingDir + ": no such file or directory");
+  EXPECT_EQ(openError(createForWriting(inMissingDir)), "open " + inMissingDir + ": no such file or directory");
 }
 
 TEST_F(FileErrors, CreatingOverADirectorySaysIsADirectory) {
-  std::string error;
-  EXPECT_EQ(createForWriting(dir_.string(), error), -1);
-  EXPECT_EQ(error, "open " + dir_.string() + ": is a directory");
+  EXPECT_EQ(openError(createForWriting(dir_.string())), "open " + dir_.string() + ": is a directory");
 }
 
 TEST_F(FileErrors, ReadingADirectorySaysReadIsADirectory) {
-  std::string error;
-  const int fd = openForReading(dir_.string(), error);
-  ASSERT_GE(fd, 0) << error;
-  FileSource source(fd, dir_.string());
+  const Result<OpenFile> directory = openForReading(dir_.string());
+  ASSERT_TRUE(directory) << openError(directory);
+  FileSource source(directory->descriptor(), dir_.string());
   char buffer[16];
   EXPECT_EQ(source.read(buffer, sizeof buffer), -1);
-  EXPECT_EQ(source.errorText(), "read " + dir_.string() + ": is a directory");
-  close(fd);
+  EXPECT_EQ(source.error().message(), "read " + dir_.string() + ": is a directory");
 }
 
 TEST_F(FileErrors, WritingToAReadOnlyDescriptorSaysWrite) {
   const std::string file = path("read-only.idx");
   std::ofstream(file) << "x";
-  std::string error;
-  const int fd = openForReading(file, error);
-  ASSERT_GE(fd, 0) << error;
-  EXPECT_FALSE(writeAll(fd, "abc", 3, file, error));
-  EXPECT_EQ(error, "write " + file + ": bad file descriptor");
-  close(fd);
+  const Result<OpenFile> readOnly = openForReading(file);
+  ASSERT_TRUE(readOnly) << openError(readOnly);
+  const std::optional<Error> error = writeAll(readOnly->descriptor(), "abc", 3, file);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->message(), "write " + file + ": bad file descriptor");
 }
 
 // Root passes every permission check, so the open is tried as an
@@ -84,8 +80,7 @@ TEST_F(FileErrors, OpeningWithoutPermissionSaysPermissionDenied) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
-    std::string error;
-    _exit(openForReading(file, error) == -1 && error == want ? 0 : 1);
+    _exit(openError(openForReading(file)) == want ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -98,14 +93,11 @@ TEST_F(FileErrors, CreatingEmptiesAnExistingFileAndAppliesTheMask) {
   std::ofstream(existing) << "old contents";
   const std::string fresh = path("new.idx");
   const mode_t previousMask = umask(027);
-  std::string error;
-  const int existingFd = createForWriting(existing, error);
-  const int freshFd = createForWriting(fresh, error);
+  const Result<OpenFile> existingFile = createForWriting(existing);
+  const Result<OpenFile> freshFile = createForWriting(fresh);
   umask(previousMask);
-  ASSERT_GE(existingFd, 0) << error;
-  ASSERT_GE(freshFd, 0) << error;
-  close(existingFd);
-  close(freshFd);
+  ASSERT_TRUE(existingFile) << openError(existingFile);
+  ASSERT_TRUE(freshFile) << openError(freshFile);
 
   EXPECT_EQ(fs::file_size(existing), 0u);
   struct stat info {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -27,7 +28,8 @@ TEST(ProduceInOrder, ConsumesEveryChunkOnceInOrder) {
       std::vector<std::size_t> seen;
       const bool complete = produceInOrder<std::vector<std::size_t>>(
           count, workers,
-          [](std::size_t chunk, std::vector<std::size_t>& buffer) {
+          [&](std::size_t chunk, std::size_t worker, std::vector<std::size_t>& buffer) {
+            EXPECT_LT(worker, std::max<std::size_t>(workers, 1));
             pause(chunk);
             buffer.assign(chunk % 4 + 1, chunk);  // reused buffers must be refilled, not appended to
           },
@@ -50,7 +52,7 @@ TEST(ProduceInOrder, StopsAtTheFirstRefusal) {
     std::vector<std::size_t> consumed;
     const bool complete = produceInOrder<std::size_t>(
         1000, workers,
-        [&](std::size_t chunk, std::size_t& buffer) {
+        [&](std::size_t chunk, std::size_t, std::size_t& buffer) {
           pause(chunk);
           buffer = chunk;
           ++produced;

@@ -1,0 +1,38 @@
+#include "cli/run.h"
+
+#include <unistd.h>
+
+#include <optional>
+#include <variant>
+
+#include "cli/best_effort_write.h"
+#include "cli/logger.h"
+#include "cli/modes.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kCompleted = 0;
+// A failure of a mode, and the syntax lines.
+constexpr int kFailed = 1;
+
+}  // namespace
+
+int run(const FlagParseResult& parsed) {
+  if (const auto* stop = std::get_if<CommandLineStop>(&parsed)) {
+    writeBestEffort(STDERR_FILENO, stop->diagnostics);
+    return stop->exitStatus;
+  }
+  const CommandLine& commandLine = std::get<CommandLine>(parsed);
+  const std::optional<RunMode> mode = chooseMode(commandLine);
+  if (!mode) {
+    showSyntax(commandLine.invocationName);
+    return kFailed;
+  }
+  const std::optional<Error> failure = std::visit([](const auto& chosen) { return runMode(chosen); }, *mode);
+  if (!failure) return kCompleted;
+  logPrint(failure->message());
+  return kFailed;
+}
+
+}  // namespace corvane

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// Names back to back in one buffer, each ending where the next begins. Once
+// its buffers have grown, adding a name allocates nothing, and clearing the
+// list keeps their room for the next use.
+class NameList {
+ public:
+  void reserve(std::size_t names) { ends_.reserve(names); }
+  void add(std::string_view name) {
+    bytes_.append(name);
+    ends_.push_back(bytes_.size());
+  }
+  void clear() {
+    bytes_.clear();
+    ends_.clear();
+  }
+
+  std::size_t size() const { return ends_.size(); }
+  // The bytes of all names together.
+  std::size_t byteSize() const { return bytes_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+};
+
+}  // namespace corvane
