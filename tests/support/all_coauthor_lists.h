@@ -17,6 +17,7 @@ using CoauthorListMap = std::unordered_map<std::string, std::vector<std::string>
 // decodeIndex keeping every entry; a later entry for the same author
 // replaces an earlier one. The whole index, for holding the reader's
 // one-author form and the writer against.
-Result<CoauthorListMap> readAllCoauthorLists(ByteSource& source, std::size_t blockSize = kIndexReadBlockSize);
+Result<CoauthorListMap> readAllCoauthorLists(ByteSource& source,
+                                             std::size_t blockSize = kIndexReadBlockSize);
 
 }  // namespace corvane

@@ -20,7 +20,8 @@ class CoauthorListVector {
     explicit Walker(const std::vector<CoauthorListEntry>& entries) : entries_(&entries) {}
     template <class F>
     void forEachEntryIn(std::size_t first, std::size_t last, F&& f) const {
-      for (std::size_t i = first; i < last; ++i) f(std::string_view((*entries_)[i].author), (*entries_)[i].names);
+      for (std::size_t i = first; i < last; ++i)
+        f(std::string_view((*entries_)[i].author), (*entries_)[i].names);
     }
 
    private:

@@ -23,7 +23,8 @@ std::string drain(ByteSource& source) {
 }
 
 // An empty FAILURE: the bytes end cleanly.
-std::string decoded(std::string_view label, std::string bytes, std::size_t chunk, const std::string& failure) {
+std::string decoded(std::string_view label, std::string bytes, std::size_t chunk,
+                    const std::string& failure) {
   std::optional<Error> readFailure;
   if (!failure.empty()) readFailure = Error(failure);
   const Result<std::unique_ptr<ByteSource>> source =
@@ -43,15 +44,18 @@ TEST(CharsetReader, DeliversThePreviewAgainAndEndsLikeItsInput) {
     std::string want;
   };
   const Case cases[] = {
-      {"windows-1252, longer than the preview", "ISO-8859-1", ascii + "\xE9", "", ascii + "\xC3\xA9|end"},
+      {"windows-1252, longer than the preview", "ISO-8859-1", ascii + "\xE9", "",
+       ascii + "\xC3\xA9|end"},
       {"UTF-8 passes through", "ISO-8859-1", "\xC3\xA9z", "", "\xC3\xA9z|end"},
       {"nothing left", "ISO-8859-1", "", "", "no source: EOF"},
-      {"a read error while the preview fills", "ISO-8859-1", "ab", "read x: I/O error", "no source: read x: I/O error"},
+      {"a read error while the preview fills", "ISO-8859-1", "ab", "read x: I/O error",
+       "no source: read x: I/O error"},
       {"a read error after the preview", "ISO-8859-1", ascii, "read x: I/O error",
        ascii + "|failed: read x: I/O error"},
       {"malformed input after the text before it", shiftJis, "AB\x93\xFA\xFF", "",
        "AB\xE6\x97\xA5|failed: input is not valid shift_jis"},
-      {"a sequence cut off by the end", shiftJis, "AB\x93", "", "AB|failed: input is not valid shift_jis"},
+      {"a sequence cut off by the end", shiftJis, "AB\x93", "",
+       "AB|failed: input is not valid shift_jis"},
       {"a read error wins over the cut-off sequence", shiftJis, ascii + "AB\x93", "read x: I/O error",
        ascii + "AB|failed: read x: I/O error"},
   };

@@ -58,8 +58,9 @@ TEST(Scan, WhichNamesEachRecordPairs) {
        "<dblp><article><author>A</author><author>B</author></article>"
        "<book><author>C</author></book><article><author>E</author></article></dblp>",
        {"A|B", "E"}},
-      {"nested record", "<article><author>A</author><inproceedings><author>B</author></inproceedings>"
-                        "<author>C</author></article>",
+      {"nested record",
+       "<article><author>A</author><inproceedings><author>B</author></inproceedings>"
+       "<author>C</author></article>",
        {"B", "B|C"}},
       {"names are matched by local name, case-sensitively",
        "<r><x:article><x:author>A</x:author><Author>N</Author><x:y:author>M</x:y:author></x:article>"
@@ -72,7 +73,8 @@ TEST(Scan, WhichNamesEachRecordPairs) {
       {"child element text counts; a nested author ends collecting",
        "<article><author>A<i>B</i>C<author>D</author>E</author></article>",
        {"A|B|C|D"}},
-      {"whitespace kept, CR LF becomes LF", "<article><author>\r\n  Ann Lee\r\n</author></article>",
+      {"whitespace kept, CR LF becomes LF",
+       "<article><author>\r\n  Ann Lee\r\n</author></article>",
        {"\n  Ann Lee\n"}},
       {"references are unescaped twice",
        "<article><author>Jos&eacute; Doe</author><author>Jos&amp;eacute; Doe</author>"
@@ -107,12 +109,15 @@ TEST(Scan, DeclaredEncodingsAreSniffedAndDecoded) {
        head + asciiPreview + "<article><author>Jos\xE9 \x80 \x81 \xC3\xA9</author></article></dblp>",
        {"Jos\xC3\xA9 \xE2\x82\xAC \xEF\xBF\xBD \xC3\x83\xC2\xA9"}},
       {"a preview that is UTF-8 passes the file through",
-       head + "<dblp><article><author>Jos\xC3\xA9</author></article></dblp>", {"Jos\xC3\xA9"}},
+       head + "<dblp><article><author>Jos\xC3\xA9</author></article></dblp>",
+       {"Jos\xC3\xA9"}},
       {"and then a later Latin-1 byte is invalid UTF-8",
-       head + "<dblp><x>\xC3\xA9</x>" + std::string(1100, ' ') + "<article><author>Jos\xE9</author></article></dblp>",
+       head + "<dblp><x>\xC3\xA9</x>" + std::string(1100, ' ') +
+           "<article><author>Jos\xE9</author></article></dblp>",
        {parseError("XML syntax error on line 1: invalid UTF-8")}},
       {"a lone Latin-1 byte in the preview is not UTF-8",
-       head + "<dblp><article><author>Jos\xE9</author></article></dblp>", {"Jos\xC3\xA9"}},
+       head + "<dblp><article><author>Jos\xE9</author></article></dblp>",
+       {"Jos\xC3\xA9"}},
       {"a meta tag names the encoding",
        head + "<dblp><meta charset='iso-8859-5'/><article><author>\xB0</author></article></dblp>",
        {"\xD0\x90"}},

@@ -4,7 +4,6 @@
 
 #include <sys/wait.h>
 
-
 #include "child_process.h"
 
 namespace corvane {
@@ -55,7 +54,8 @@ TEST(Logger, PrintWritesEachStampedLineInOneWriteToStandardError) {
   EXPECT_EQ(WEXITSTATUS(outcome.waitStatus), 0);
   ASSERT_EQ(outcome.stderrWrites.size(), 2u);
   EXPECT_PRED2(testing::isLogLine, outcome.stderrWrites[0], "Syntax:\n");
-  EXPECT_PRED2(testing::isLogLine, outcome.stderrWrites[1], "Question 1: ./corvane -name name dblp.xml\n");
+  EXPECT_PRED2(testing::isLogLine, outcome.stderrWrites[1],
+               "Question 1: ./corvane -name name dblp.xml\n");
   EXPECT_TRUE(outcome.stdoutWrites.empty());
 }
 

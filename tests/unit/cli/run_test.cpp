@@ -27,24 +27,28 @@ int exitStatusOf(const testing::ChildOutcome& outcome) {
 // A failure climbs out of its mode as a value; run() alone logs it, once,
 // and turns it into the exit status.
 TEST(Run, AFailedModeGivesOneLogLineAndStatusOne) {
-  const testing::ChildOutcome outcome = runWith({"./corvane", "-name", "A", "-in", "/nonexistent/x.idx"});
+  const testing::ChildOutcome outcome =
+      runWith({"./corvane", "-name", "A", "-in", "/nonexistent/x.idx"});
   EXPECT_EQ(exitStatusOf(outcome), 1);
   ASSERT_EQ(outcome.stderrWrites.size(), 1u);
-  EXPECT_PRED2(testing::isLogLine, outcome.stderrWrites[0],
-               "Error while opening \"/nonexistent/x.idx\": open /nonexistent/x.idx: no such file or directory\n");
+  EXPECT_PRED2(
+      testing::isLogLine, outcome.stderrWrites[0],
+      "Error while opening \"/nonexistent/x.idx\": open /nonexistent/x.idx: no such file or directory\n");
   EXPECT_TRUE(outcome.stdoutWrites.empty());
 }
 
 TEST(Run, WithoutAModeTheSyntaxLinesEndTheRunWithStatusOne) {
   // A mode that reads the bibliography file needs one after the flags.
-  for (const auto& arguments : {std::vector<std::string_view>{"./c"}, std::vector<std::string_view>{"./c", "-out", "x"},
-                                std::vector<std::string_view>{"./c", "-name", "A"}}) {
+  for (const auto& arguments :
+       {std::vector<std::string_view>{"./c"}, std::vector<std::string_view>{"./c", "-out", "x"},
+        std::vector<std::string_view>{"./c", "-name", "A"}}) {
     SCOPED_TRACE(arguments.size());
     const testing::ChildOutcome outcome = runWith(arguments);
     EXPECT_EQ(exitStatusOf(outcome), 1);
     ASSERT_EQ(outcome.stderrWrites.size(), 4u);
     EXPECT_PRED2(testing::isLogLine, outcome.stderrWrites[0], "Syntax:\n");
-    EXPECT_PRED2(testing::isLogLine, outcome.stderrWrites[3], "Question 2b: ./c -name name -in file.gob\n");
+    EXPECT_PRED2(testing::isLogLine, outcome.stderrWrites[3],
+                 "Question 2b: ./c -name name -in file.gob\n");
   }
 }
 

@@ -28,7 +28,9 @@ using testing::kExampleValueHex;
 using testing::toHex;
 
 // The message of an error that must have happened.
-std::string messageOf(const std::optional<Error>& error) { return error ? error->message() : "no error"; }
+std::string messageOf(const std::optional<Error>& error) {
+  return error ? error->message() : "no error";
+}
 
 CoauthorListVector listsOf(std::vector<CoauthorListEntry> entries) {
   return CoauthorListVector(std::move(entries));
@@ -167,13 +169,12 @@ TEST(EncodeIndex, ValueSizeIsExactAndTheLimitIsCheckedBeforeAllocating) {
 }
 
 TEST(EncodeIndex, SmallValueSizesMatchTheBytesWritten) {
-  const CoauthorListVector lists = listsOf({{"A", {"B", std::string(300, 'c')}},
-                                            {std::string(128, 'a'), {}},
-                                            {"", {"", "B", "B"}}});
+  const CoauthorListVector lists =
+      listsOf({{"A", {"B", std::string(300, 'c')}}, {std::string(128, 'a'), {}}, {"", {"", "B", "B"}}});
   MemorySink sink;
   ASSERT_EQ(encodeIndex(sink, lists), std::nullopt);
   const std::uint64_t body = valueLayout(lists).bodySize;
-  EXPECT_EQ(body, 450u);  // 4 + (2+1+2+303) + (130+1) + (1+1+1+2+2)
+  EXPECT_EQ(body, 450u);                          // 4 + (2+1+2+303) + (130+1) + (1+1+1+2+2)
   EXPECT_EQ(sink.bytes().size(), 29 + 3 + body);  // a three-byte length prefix
 }
 
@@ -199,7 +200,8 @@ TEST(EncodeIndex, FileSinkWritesTheFileAndReportsRefusedWrites) {
 
   // A descriptor open for reading only: the file system refuses the write.
   FileSink readOnly(in->descriptor(), path);
-  EXPECT_EQ(messageOf(encodeIndex(readOnly, CoauthorListVector{})), "write " + path + ": bad file descriptor");
+  EXPECT_EQ(messageOf(encodeIndex(readOnly, CoauthorListVector{})),
+            "write " + path + ": bad file descriptor");
   ::unlink(path.c_str());
 }
 
@@ -210,11 +212,14 @@ CoauthorListVector variedLists() {
       {"Ana", {"Bo", "Cy", "Bo"}},
       {"", {""}},
       {"solo", {}},
-      {"Ren\xC3\xA9" "e", {std::string(300, 'x'), "Ana"}},
+      {"Ren\xC3\xA9"
+       "e",
+       {std::string(300, 'x'), "Ana"}},
   };
   for (std::size_t i = 0; i < 200; ++i) {
     CoauthorListEntry entry{"author " + std::to_string(i), {}};
-    for (std::size_t j = 0; j < i % 9; ++j) entry.names.push_back(std::string((i * 7 + j * 31) % 150, 'a' + j));
+    for (std::size_t j = 0; j < i % 9; ++j)
+      entry.names.push_back(std::string((i * 7 + j * 31) % 150, 'a' + j));
     entries.push_back(std::move(entry));
   }
   return CoauthorListVector(std::move(entries));
@@ -226,7 +231,8 @@ CoauthorListVector manyRuns() {
   std::vector<CoauthorListEntry> entries;
   for (std::size_t i = 0; i < 4615; ++i) {  // about 3.3 MB
     CoauthorListEntry entry{"author " + std::to_string(i), {}};
-    for (std::size_t j = 0; j < (i * 37) % 90; ++j) entry.names.push_back("co-author " + std::to_string(i + j));
+    for (std::size_t j = 0; j < (i * 37) % 90; ++j)
+      entry.names.push_back("co-author " + std::to_string(i + j));
     entries.push_back(std::move(entry));
   }
   return CoauthorListVector(std::move(entries));
@@ -295,7 +301,8 @@ TEST(EncodeIndex, RoundTripsThroughBothReaders) {
         EXPECT_EQ((*read)[entry.author], entry.names) << entry.author;
         if (i >= 4 && i % 20 != 0) continue;  // queries sample the entries
         MemorySource querySource(sink.bytes(), chunk);
-        const Result<std::vector<std::string>> names = readCoauthorList(querySource, entry.author, block);
+        const Result<std::vector<std::string>> names =
+            readCoauthorList(querySource, entry.author, block);
         ASSERT_TRUE(names) << names.error().message();
         EXPECT_EQ(*names, entry.names) << entry.author;
       }

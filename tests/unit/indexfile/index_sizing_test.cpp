@@ -19,7 +19,8 @@ namespace {
 // the size the names walked one by one give, and the size actually written.
 TEST(IndexSizing, SymmetricSizeMatchesTheWalkedAndTheWrittenSize) {
   std::mt19937 random(11);
-  const std::vector<std::string> pool = {"A", "Bo", "", "Zo\xC3\xAB", std::string(130, 'n'), "Ann Lee", "C"};
+  const std::vector<std::string> pool = {"A",       "Bo", "", "Zo\xC3\xAB", std::string(130, 'n'),
+                                         "Ann Lee", "C"};
   CoauthorIndexBuilder builder;
   for (int r = 0; r < 200; ++r) {
     std::vector<std::string_view> record(random() % 7);

@@ -35,14 +35,17 @@ class FileErrors : public ::testing::Test {
 };
 
 // The message of the error an open must have failed with.
-std::string openError(const Result<OpenFile>& opened) { return opened ? "opened" : opened.error().message(); }
+std::string openError(const Result<OpenFile>& opened) {
+  return opened ? "opened" : opened.error().message();
+}
 
 TEST_F(FileErrors, OpeningAMissingFileSaysNoSuchFile) {
   const std::string missing = path("missing.idx");
   EXPECT_EQ(openError(openForReading(missing)), "open " + missing + ": no such file or directory");
 
   const std::string inMissingDir = path("no/such/dir.idx");
-  EXPECT_EQ(openError(createForWriting(inMissingDir)), "open " + inMissingDir + ": no such file or directory");
+  EXPECT_EQ(openError(createForWriting(inMissingDir)),
+            "open " + inMissingDir + ": no such file or directory");
 }
 
 TEST_F(FileErrors, CreatingOverADirectorySaysIsADirectory) {

@@ -51,7 +51,8 @@ TEST(Utf8, BothFormsAcceptOnlyShortestFormsAndAgree) {
             ASSERT_EQ(view.codePoint, padded.codePoint);
             if (view.length == 0) continue;
             char encoded[4];
-            const auto encodedSize = static_cast<std::size_t>(writeUtf8(encoded, view.codePoint) - encoded);
+            const auto encodedSize =
+                static_cast<std::size_t>(writeUtf8(encoded, view.codePoint) - encoded);
             ASSERT_EQ(std::string(encoded, encodedSize), std::string(bytes.data(), view.length));
             ASSERT_FALSE(view.codePoint >= 0xD800 && view.codePoint <= 0xDFFF);
           }
