@@ -1,14 +1,15 @@
-#include "bibliography/tokenizer.h"
+#include "xml/tokenizer.h"
 
 #include <gtest/gtest.h>
 
-#include "bibliography/entities.h"
 #include "memory_source.h"
+#include "random_xml.h"
 
 namespace corvane {
 namespace {
 
-std::string_view lookupEntity(std::string_view name) { return entities.lookup(name); }
+// One entry of the bibliography's entity table is enough here.
+std::string_view lookupEntity(std::string_view name) { return name == "eacute" ? "&#233;" : ""; }
 
 // A stand-in decoder: "upper" passes the rest of the input through upper-cased
 // ASCII; any other label fails.
@@ -28,16 +29,17 @@ class UpperSource final : public ByteSource {
   std::unique_ptr<ByteSource> in_;
 };
 
-Result<std::unique_ptr<ByteSource>> fakeCharset(std::string_view label, std::unique_ptr<ByteSource> input) {
-  if (label == "upper") return std::unique_ptr<ByteSource>(std::make_unique<UpperSource>(std::move(input)));
+Result<DecodedInput> fakeCharset(std::string_view label, std::unique_ptr<ByteSource> input) {
+  if (label == "upper") return DecodedInput{std::make_unique<UpperSource>(std::move(input))};
   return Error("no decoder for " + std::string(label));
 }
 
 // The token stream as one line: S(name) E(name) T[text] C P D, then END or
 // ERR(message).
-std::string tokens(std::string_view input, std::size_t chunk, std::size_t block = 64) {
+std::string tokens(std::string_view input, std::size_t chunk, std::size_t block = 64,
+                   MaskKernel kernel = fastestMaskKernel()) {
   MemorySource source(std::string(input), chunk);
-  Tokenizer tokenizer(source, lookupEntity, fakeCharset, block);
+  Tokenizer tokenizer(source, lookupEntity, fakeCharset, block, kernel);
   tokenizer.keepText(true);
   std::string out;
   for (;;) {
@@ -50,6 +52,7 @@ std::string tokens(std::string_view input, std::size_t chunk, std::size_t block 
       case Token::Directive: out += "D "; break;
       case Token::End: return out + "END";
       case Token::Error: return out + "ERR(" + tokenizer.error().message() + ")";
+      case Token::Boundary: return out + "BOUNDARY";
     }
   }
 }
@@ -61,13 +64,18 @@ struct Case {
 };
 
 // Each case also runs with reads of 1 and 7 bytes and a tiny block, so no
-// buffer edge may show in the result.
+// buffer edge may show in the result, and with every mask kernel this
+// processor has.
 void expectTokens(const Case& c) {
   SCOPED_TRACE(c.name);
   EXPECT_EQ(tokens(c.input, 1 << 20, 1 << 16), c.want);
   EXPECT_EQ(tokens(c.input, 7), c.want);
   EXPECT_EQ(tokens(c.input, 1), c.want);
   EXPECT_EQ(tokens(c.input, 3, 2), c.want);
+  for (const NamedMaskKernel& kernel : availableMaskKernels()) {
+    SCOPED_TRACE(kernel.name);
+    EXPECT_EQ(tokens(c.input, 5, 97, kernel.kernel), c.want);
+  }
 }
 
 #define SYNTAX(line, msg) "ERR(XML syntax error on line " #line ": " msg ")"
@@ -203,6 +211,21 @@ TEST(Tokenizer, LongTokensCrossManyBuffers) {
   const std::string want = "S(" + name + ") T[" + text + "] C E(" + name + ") END";
   EXPECT_EQ(tokens(input, 1000, 64), want);
   EXPECT_EQ(tokens(input, 7, 4096), want);
+}
+
+// Generated documents, valid and faulty, read by every kernel with blocks
+// and reads of many sizes: the same tokens, errors and lines each time.
+TEST(Tokenizer, EveryKernelReadsGeneratedDocumentsAlike) {
+  RandomXml generator(2026);
+  for (int i = 0; i < 300; ++i) {
+    const std::string xml = generator.document();
+    SCOPED_TRACE(xml);
+    const std::string want = tokens(xml, 1 << 20, 1 << 16, availableMaskKernels().back().kernel);
+    for (const NamedMaskKernel& kernel : availableMaskKernels()) {
+      SCOPED_TRACE(kernel.name);
+      for (std::size_t block : {1, 7, 64, 4096}) ASSERT_EQ(tokens(xml, 1 + i % 9, block, kernel.kernel), want);
+    }
+  }
 }
 
 }  // namespace
