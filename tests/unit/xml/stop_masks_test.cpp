@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -22,7 +23,8 @@ TEST(MaskKernels, MarkWhatTheDefinitionsSay) {
     for (unsigned c = 0; c < 256; ++c) bytes += static_cast<char>(c);
   }
   std::mt19937 random(7);
-  for (int i = 0; i < 4096; ++i) bytes += static_cast<char>("<&]\"'\r\n\t a-:.\x80\xff\x01Z_"[random() % 20]);
+  const std::string_view mix = "<&]\"'\r\n\t a-:.\x80\xff\x01Z_";
+  for (int i = 0; i < 4096; ++i) bytes += mix[random() % mix.size()];
   bytes.resize((bytes.size() / kMaskChunk + 1) * kMaskChunk, 'x');
   const std::size_t chunks = bytes.size() / kMaskChunk;
   for (const NamedMaskKernel& kernel : availableMaskKernels()) {
