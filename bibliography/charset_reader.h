@@ -2,7 +2,7 @@
 #include <memory>
 #include <string_view>
 
-#include "bibliography/tokenizer.h"
+#include "xml/tokenizer.h"
 
 namespace corvane {
 
@@ -13,6 +13,6 @@ namespace corvane {
 // type. It fails only when the input ends right after the declaration or
 // cannot be read; a decoder's complaint about malformed input comes later,
 // as a read error of the returned source, after the text before it.
-Result<std::unique_ptr<ByteSource>> charsetReader(std::string_view label, std::unique_ptr<ByteSource> input);
+Result<DecodedInput> charsetReader(std::string_view label, std::unique_ptr<ByteSource> input);
 
 }  // namespace corvane

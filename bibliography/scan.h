@@ -1,29 +1,22 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
-#include "bibliography/tokenizer.h"
+#include "bibliography/record_sink.h"
 #include "text/error.h"
-#include "text/name_list.h"
+#include "xml/tokenizer.h"
 
 namespace corvane {
-
-// Receives the author list at the end of every `article` and
-// `inproceedings` record; what it pairs is its own business (the whole
-// index, or the co-authors of one author).
-class RecordSink {
- public:
-  virtual ~RecordSink() = default;
-  virtual void record(const NameList& authors) = 0;
-};
 
 // Runs the record scan over the tokenizer to the end of input. An error of
 // the tokenizer ends it: "Error while parsing xml file : %v\n". The records
 // paired before it stay paired.
 [[nodiscard]] std::optional<Error> parseDocument(Tokenizer& tokenizer, RecordSink& sink);
 
-// Opens the bibliography file and scans it. A file that cannot be opened
-// gives "Could not open %s : %v\n", with the path as given.
-[[nodiscard]] std::optional<Error> parseFile(const std::string& path, RecordSink& sink);
+// Opens the bibliography file and scans it, a large regular file in parts
+// on up to `threads` threads at once. A file that cannot be opened gives
+// "Could not open %s : %v\n", with the path as given.
+[[nodiscard]] std::optional<Error> parseFile(const std::string& path, RecordSink& sink, std::size_t threads);
 
 }  // namespace corvane

@@ -1,5 +1,8 @@
 #include "cli/modes.h"
 
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "indexfile/decode_index.h"
 #include "indexfile/encode_index.h"
 #include "io/file.h"
+#include "parallel/worker_count.h"
 #include "text/message_format.h"
 
 namespace corvane {
@@ -31,36 +35,72 @@ void writeReport(std::string_view author, const std::vector<Name>& names) {
   }
 }
 
-template <class Pairing>
-class PairingSink final : public RecordSink {
+// The queried author's co-authors, record by record; a later part of the
+// file gathers its own and hands them over.
+class QuerySink final : public RecordSink {
  public:
-  explicit PairingSink(Pairing& pairing) : pairing_(pairing) {}
-  void record(const NameList& authors) override { pairing_.addRecord(authors); }
+  explicit QuerySink(std::string author) : coauthors_(std::move(author)) {}
+  void record(const NameList& authors) override { coauthors_.addRecord(authors); }
+  std::unique_ptr<RecordSink> sinkForLaterPart() override { return std::make_unique<QuerySink>(coauthors_.author()); }
+  void takeLaterPart(RecordSink& later) override { coauthors_.takeAfter(static_cast<QuerySink&>(later).coauthors_); }
+  const SingleAuthorCoauthors& coauthors() const { return coauthors_; }
 
  private:
-  Pairing& pairing_;
+  SingleAuthorCoauthors coauthors_;
+};
+
+// Every record, to the whole index; a later part of the file keeps its
+// records in batches until the parts before it are done.
+class IndexSink final : public RecordSink {
+ public:
+  explicit IndexSink(BackgroundPairing& pairing) : pairing_(&pairing) {}
+  void record(const NameList& authors) override {
+    if (pairing_ != nullptr) {
+      pairing_->addRecord(authors);
+    } else {
+      later_.addRecord(authors);
+    }
+  }
+  std::unique_ptr<RecordSink> sinkForLaterPart() override { return std::unique_ptr<RecordSink>(new IndexSink()); }
+  void takeLaterPart(RecordSink& later) override { pairing_->addBatches(static_cast<IndexSink&>(later).later_.batches()); }
+
+ private:
+  IndexSink() = default;
+  BackgroundPairing* pairing_ = nullptr;
+  RecordBatches later_;
 };
 
 }  // namespace
 
-std::optional<RunMode> chooseMode(const CommandLine& commandLine) {
+std::optional<RunMode> chooseMode(const CommandLine& commandLine, std::size_t scanThreads) {
   // The bibliography file is the first argument after the flags.
   const bool hasBibliography = !commandLine.positional.empty();
   if (!commandLine.name.empty()) {
     if (!commandLine.in.empty()) return IndexQuery{commandLine.name, commandLine.in};
-    if (hasBibliography) return BibliographyQuery{commandLine.name, commandLine.positional.front()};
+    if (hasBibliography) return BibliographyQuery{commandLine.name, commandLine.positional.front(), scanThreads};
     return std::nullopt;
   }
-  if (!commandLine.out.empty() && hasBibliography) return IndexBuild{commandLine.out, commandLine.positional.front()};
+  if (!commandLine.out.empty() && hasBibliography) {
+    return IndexBuild{commandLine.out, commandLine.positional.front(), scanThreads};
+  }
   return std::nullopt;
+}
+
+std::size_t scanThreadsFromEnvironment() {
+  if (const char* setting = std::getenv("CORVANE_THREADS")) {
+    char* end = nullptr;
+    const unsigned long threads = std::strtoul(setting, &end, 10);
+    if (end != setting && *end == '\0' && threads > 0) return threads;
+  }
+  return workerCount();
 }
 
 std::optional<Error> runMode(const BibliographyQuery& query) {
   // Only the queried author's co-authors are kept: the scan still reads and
   // checks the whole file, but builds nothing else.
-  SingleAuthorCoauthors coauthors(query.name);
-  PairingSink sink(coauthors);
-  if (std::optional<Error> failure = parseFile(query.bibliographyPath, sink)) return failure;
+  QuerySink sink(query.name);
+  if (std::optional<Error> failure = parseFile(query.bibliographyPath, sink, query.scanThreads)) return failure;
+  const SingleAuthorCoauthors& coauthors = sink.coauthors();
   std::vector<std::string_view> names;
   names.reserve(coauthors.setSize());
   coauthors.visitMembers([&names](std::string_view name) { names.push_back(name); });
@@ -77,8 +117,8 @@ std::optional<Error> runMode(const IndexBuild& build) {
   }
   // Names are looked up on a thread of their own while the file is read.
   BackgroundPairing pairing;
-  PairingSink sink(pairing);
-  if (std::optional<Error> failure = parseFile(build.bibliographyPath, sink)) return failure;
+  IndexSink sink(pairing);
+  if (std::optional<Error> failure = parseFile(build.bibliographyPath, sink, build.scanThreads)) return failure;
   const CoauthorIndex autToCoaut = std::move(pairing).finish();
   const Result<OpenFile> file = createForWriting(build.out);
   if (!file) return Error(formatMessage("%v\n", {file.error().message()}));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -12,10 +13,12 @@ namespace corvane {
 struct BibliographyQuery {
   std::string name;
   std::string bibliographyPath;
+  std::size_t scanThreads;
 };
 struct IndexBuild {
   std::string out;
   std::string bibliographyPath;
+  std::size_t scanThreads;
 };
 struct IndexQuery {
   std::string name;
@@ -25,8 +28,13 @@ using RunMode = std::variant<BibliographyQuery, IndexBuild, IndexQuery>;
 
 // The mode the flags pick; nothing when the tool is to show how it is
 // called instead: neither a name nor an output file, or no bibliography
-// file for a mode that reads one.
-std::optional<RunMode> chooseMode(const CommandLine& commandLine);
+// file for a mode that reads one. A mode that reads the bibliography does
+// so on up to `scanThreads` threads.
+std::optional<RunMode> chooseMode(const CommandLine& commandLine, std::size_t scanThreads);
+
+// The threads to scan with: CORVANE_THREADS when it holds a positive
+// number, else one per processor.
+std::size_t scanThreadsFromEnvironment();
 
 // Each mode writes its report, if it has one, and returns its failure as
 // the message to log; nothing for a completed run.

@@ -24,7 +24,7 @@ int run(const FlagParseResult& parsed) {
     return stop->exitStatus;
   }
   const CommandLine& commandLine = std::get<CommandLine>(parsed);
-  const std::optional<RunMode> mode = chooseMode(commandLine);
+  const std::optional<RunMode> mode = chooseMode(commandLine, scanThreadsFromEnvironment());
   if (!mode) {
     showSyntax(commandLine.invocationName);
     return kFailed;

@@ -1,6 +1,10 @@
 #include "coauthors/coauthor_index.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "parallel/parallel_chunks.h"
+#include "parallel/worker_count.h"
 
 namespace corvane {
 
@@ -16,70 +20,105 @@ void CoauthorIndexBuilder::addRecords(const RecordBatch& batch) {
   names_.internAll(batchNames_, recordIds_);
 }
 
+namespace {
+
+// Where an author appears: the stretch of the record ids that holds one of
+// its records.
+struct Appearance {
+  std::uint32_t start;
+  std::uint32_t size;
+};
+
+// Working space for working out sets: one bit per name, to tell the
+// members found so far apart; clear between sets.
+class SetWorkspace {
+ public:
+  explicit SetWorkspace(std::size_t authors) : taken_((authors + 63) / 64, 0) {}
+
+  // Appends the set of `author` to `members`: the other names of every
+  // record it appears in, each once, in the order first met.
+  void appendSet(NameId author, const Appearance* first, const Appearance* last, const NameId* recordIds,
+                 const Appearance* allEnd, std::vector<NameId>& members) {
+    std::uint64_t* const taken = taken_.data();
+    const std::size_t begin = members.size();
+    bool listedTwice = false;
+    for (const Appearance* it = first; it != last; ++it) {
+      // The records lie all over memory; ask for the next ones early,
+      // across authors too, since sets are worked out in id order.
+      if (allEnd - it > 4) __builtin_prefetch(recordIds + it[4].start);
+      // Pairing goes by position: a record that names the author twice
+      // pairs the author with itself.
+      if (it != first && it->start == it[-1].start) {
+        listedTwice = true;
+        continue;
+      }
+      const NameId* ids = recordIds + it->start;
+      for (std::uint32_t i = 0; i < it->size; ++i) {
+        const NameId other = ids[i];
+        std::uint64_t& word = taken[other / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (other % 64);
+        if (other != author && !(word & bit)) {
+          word |= bit;
+          members.push_back(other);
+        }
+      }
+    }
+    for (std::size_t i = begin; i < members.size(); ++i) taken[members[i] / 64] &= ~(std::uint64_t{1} << (members[i] % 64));
+    if (listedTwice) members.push_back(author);
+  }
+
+ private:
+  std::vector<std::uint64_t> taken_;
+};
+
+}  // namespace
+
 CoauthorIndex CoauthorIndexBuilder::finish() && {
-  using Appearance = CoauthorIndex::Appearance;
   // Only the index lives on: what is needed just to build it goes when
   // this returns.
   const std::vector<std::size_t> recordEnds = std::move(recordEnds_);
+  const std::vector<NameId> recordIds = std::move(recordIds_);
   std::vector<std::string_view>().swap(batchNames_);
   const std::size_t authors = names_.size();
   // A counting sort of the records by the authors in them.
   std::vector<std::size_t> firstAppearance(authors + 1, 0);
-  for (NameId id : recordIds_) ++firstAppearance[id + 1];
+  for (NameId id : recordIds) ++firstAppearance[id + 1];
   for (std::size_t a = 0; a < authors; ++a) firstAppearance[a + 1] += firstAppearance[a];
-  std::vector<Appearance> appearances(recordIds_.size());
-  std::vector<std::size_t> next(firstAppearance.begin(), firstAppearance.end() - 1);
-  std::size_t begin = 0;
-  for (const std::size_t end : recordEnds) {
-    const Appearance record{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)};
-    for (std::size_t i = begin; i < end; ++i) appearances[next[recordIds_[i]]++] = record;
-    begin = end;
-  }
-  return CoauthorIndex(std::move(names_), std::move(recordIds_), std::move(firstAppearance), std::move(appearances));
-}
-
-CoauthorIndex::CoauthorIndex(NameTable names, std::vector<NameId> recordIds, std::vector<std::size_t> firstAppearance,
-                             std::vector<Appearance> appearances)
-    : names_(std::move(names)),
-      recordIds_(std::move(recordIds)),
-      firstAppearance_(std::move(firstAppearance)),
-      appearances_(std::move(appearances)) {}
-
-// One bit per name: small enough to stay in cache while sets are read.
-SetWorkspace::SetWorkspace(const CoauthorIndex& index) : taken_((index.authorCount() + 63) / 64, 0) {}
-
-std::span<const NameId> CoauthorIndex::membersOf(NameId author, SetWorkspace& workspace) const {
-  std::vector<NameId>& members = workspace.members_;
-  std::uint64_t* const taken = workspace.taken_.data();
-  members.clear();
-  bool listedTwice = false;
-  const Appearance* const first = appearances_.data() + firstAppearance_[author];
-  const Appearance* const last = appearances_.data() + firstAppearance_[author + 1];
-  // The records lie all over memory; ask for the next ones early, across
-  // authors too, since sets are mostly read in id order.
-  const Appearance* const ahead = appearances_.data() + appearances_.size();
-  for (const Appearance* it = first; it != last; ++it) {
-    if (ahead - it > 4) __builtin_prefetch(recordIds_.data() + it[4].start);
-    // Pairing goes by position: a record that names the author twice pairs
-    // the author with itself.
-    if (it != first && it->start == it[-1].start) {
-      listedTwice = true;
-      continue;
-    }
-    const NameId* ids = recordIds_.data() + it->start;
-    for (std::uint32_t i = 0; i < it->size; ++i) {
-      const NameId other = ids[i];
-      std::uint64_t& word = taken[other / 64];
-      const std::uint64_t bit = std::uint64_t{1} << (other % 64);
-      if (other != author && !(word & bit)) {
-        word |= bit;
-        members.push_back(other);
-      }
+  std::vector<Appearance> appearances(recordIds.size());
+  {
+    std::vector<std::size_t> next(firstAppearance.begin(), firstAppearance.end() - 1);
+    std::size_t begin = 0;
+    for (const std::size_t end : recordEnds) {
+      const Appearance record{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)};
+      for (std::size_t i = begin; i < end; ++i) appearances[next[recordIds[i]]++] = record;
+      begin = end;
     }
   }
-  for (NameId m : members) taken[m / 64] &= ~(std::uint64_t{1} << (m % 64));
-  if (listedTwice) members.push_back(author);
-  return members;
+  // The sets, a piece of authors at a time on every processor.
+  constexpr std::size_t kPiece = CoauthorIndex::kAuthorsPerPiece;
+  const std::size_t pieces = (authors + kPiece - 1) / kPiece;
+  std::vector<std::vector<NameId>> sets(pieces);
+  std::vector<std::uint32_t> setBegins(authors);
+  const std::size_t workers = workerCount();
+  std::vector<SetWorkspace> workspaces;
+  workspaces.reserve(workers);
+  for (std::size_t worker = 0; worker < workers; ++worker) workspaces.emplace_back(authors);
+  const Appearance* const all = appearances.data();
+  const Appearance* const allEnd = all + appearances.size();
+  forEachChunkInParallel(pieces, workers, [&](std::size_t piece, std::size_t worker) {
+    std::vector<NameId>& members = sets[piece];
+    const std::size_t last = std::min(authors, (piece + 1) * kPiece);
+    for (std::size_t author = piece * kPiece; author < last; ++author) {
+      setBegins[author] = static_cast<std::uint32_t>(members.size());
+      workspaces[worker].appendSet(static_cast<NameId>(author), all + firstAppearance[author],
+                                   all + firstAppearance[author + 1], recordIds.data(), allEnd, members);
+    }
+    members.shrink_to_fit();
+  });
+  return CoauthorIndex(std::move(names_), std::move(sets), std::move(setBegins));
 }
+
+CoauthorIndex::CoauthorIndex(NameTable names, std::vector<std::vector<NameId>> sets, std::vector<std::uint32_t> setBegins)
+    : names_(std::move(names)), sets_(std::move(sets)), setBegins_(std::move(setBegins)) {}
 
 }  // namespace corvane

@@ -13,57 +13,43 @@ namespace corvane {
 // The co-author index: for every author that was paired with somebody, the
 // set of that author's co-authors.
 //
-// Names are stored once and referred to by 32-bit ids. Only each record's
-// ids are kept, back to back, and for every author the records it appears
-// in; a set is worked out from those when it is read. No pair ever costs a
-// heap node or a byte of its own, so the index stays a fraction of the size
-// of the pairs it stands for, and repeated pairs cost nothing.
+// Names are stored once and referred to by 32-bit ids. While records come
+// in, only each record's ids are kept, back to back, so repeated pairs cost
+// nothing; finishing lists for every author the records it appears in and
+// works out the sets from those once, as arrays of ids, which the writer
+// then walks twice (to size the value, then to write it) without a second
+// look at the records.
 //
 // It is made in two stages with a type each: a CoauthorIndexBuilder takes
 // the records, and finishing it gives the CoauthorIndex, which is read.
 // Nothing can be read before the last record is in, nor added after.
-class CoauthorIndex;
-
-// Working space for reading sets: the members found so far, and one bit
-// per name to tell them apart, all clear between reads. Every thread that
-// reads sets needs one of its own.
-class SetWorkspace {
- public:
-  explicit SetWorkspace(const CoauthorIndex& index);
-
- private:
-  friend class CoauthorIndex;
-  std::vector<NameId> members_;
-  std::vector<std::uint64_t> taken_;
-};
-
 class CoauthorIndex {
  public:
   std::size_t authorCount() const { return names_.size(); }
   std::string_view name(NameId id) const { return names_[id]; }
   // Asks the processor early for where name `id` is kept, or for its bytes.
   void prefetchName(NameId id, bool bytes) const { names_.prefetch(id, bytes); }
-  // The set of author `id`, in the order its members were first met. The
-  // span lies in `workspace` and holds until its next use; threads may read
-  // sets at the same time, each with a workspace of its own.
-  std::span<const NameId> membersOf(NameId id, SetWorkspace& workspace) const;
+  // The set of author `id`, in the order its members were first met.
+  std::span<const NameId> membersOf(NameId id) const {
+    const std::vector<NameId>& piece = sets_[id / kAuthorsPerPiece];
+    const std::uint32_t begin = setBegins_[id];
+    const std::uint32_t end = id % kAuthorsPerPiece == kAuthorsPerPiece - 1 || id + 1 == setBegins_.size()
+                                  ? static_cast<std::uint32_t>(piece.size())
+                                  : setBegins_[id + 1];
+    return std::span<const NameId>(piece.data() + begin, end - begin);
+  }
 
  private:
   friend class CoauthorIndexBuilder;
-  // Author a appears in the records appearances_[firstAppearance_[a] ..
-  // firstAppearance_[a + 1]), once per appearance, in record order; each
-  // names where the record's ids lie, so reading a set touches nothing else.
-  struct Appearance {
-    std::uint32_t start;
-    std::uint32_t size;
-  };
-  CoauthorIndex(NameTable names, std::vector<NameId> recordIds, std::vector<std::size_t> firstAppearance,
-                std::vector<Appearance> appearances);
+  // The sets are worked out once, when the index is finished, a piece of
+  // this many authors at a time, on every processor; each piece keeps its
+  // members back to back.
+  static constexpr std::size_t kAuthorsPerPiece = 4096;
+  CoauthorIndex(NameTable names, std::vector<std::vector<NameId>> sets, std::vector<std::uint32_t> setBegins);
 
   NameTable names_;
-  std::vector<NameId> recordIds_;
-  std::vector<std::size_t> firstAppearance_;
-  std::vector<Appearance> appearances_;
+  std::vector<std::vector<NameId>> sets_;
+  std::vector<std::uint32_t> setBegins_;  // where each author's set begins in its piece
 };
 
 class CoauthorIndexBuilder {

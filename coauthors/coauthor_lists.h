@@ -8,9 +8,7 @@
 namespace corvane {
 
 // The list form of a finished co-author index, as a view: authors in id
-// order, each list in its set's order. Walking it copies no name. Each
-// thread walks it through a walker of its own, which holds the working
-// space for reading sets.
+// order, each list in its set's order. Walking it copies no name.
 class CoauthorLists {
  public:
   // The co-authors of one author, as names.
@@ -49,13 +47,13 @@ class CoauthorLists {
 
   class Walker {
    public:
-    explicit Walker(const CoauthorIndex& index) : index_(&index), workspace_(index) {}
+    explicit Walker(const CoauthorIndex& index) : index_(&index) {}
     // Calls f(author, names) for the authors [first, last); `names` holds
     // until the next call.
     template <class F>
     void forEachEntryIn(std::size_t first, std::size_t last, F&& f) {
       for (auto id = static_cast<NameId>(first); id < last; ++id) {
-        f(index_->name(id), Names(*index_, index_->membersOf(id, workspace_)));
+        f(index_->name(id), Names(*index_, index_->membersOf(id)));
       }
     }
     // The co-author relation is symmetric, so the sizes alone tell how
@@ -63,13 +61,12 @@ class CoauthorLists {
     template <class F>
     void forEachListSizeIn(std::size_t first, std::size_t last, F&& f) {
       for (auto id = static_cast<NameId>(first); id < last; ++id) {
-        f(index_->name(id), index_->membersOf(id, workspace_).size());
+        f(index_->name(id), index_->membersOf(id).size());
       }
     }
 
    private:
     const CoauthorIndex* index_;
-    SetWorkspace workspace_;
   };
 
   explicit CoauthorLists(const CoauthorIndex& index) : index_(index) {}

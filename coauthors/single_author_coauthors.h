@@ -29,6 +29,13 @@ class SingleAuthorCoauthors {
     if (occurrences >= 2) members_.intern(author_);
   }
 
+  const std::string& author() const { return author_; }
+  // Takes the co-authors gathered from later records, as if those records
+  // had come after this one's: the order of first appearance stays.
+  void takeAfter(const SingleAuthorCoauthors& later) {
+    later.visitMembers([this](std::string_view name) { members_.intern(name); });
+  }
+
   std::size_t setSize() const { return members_.size(); }
   template <class F>
   void visitMembers(F&& action) const {

@@ -9,7 +9,8 @@
 #   i386      the i386 Linux deliverable (-m32), run under qemu-i386 where the
 #             kernel cannot run it
 #   sanitize  address and undefined-behaviour sanitizers
-#   tsan      the thread sanitizer, over the tests of the threaded index build
+#   tsan      the thread sanitizer, over the tests of the scan in parts and the
+#             threaded index build
 #   fuzz      each libFuzzer target for CORVANE_FUZZ_SECONDS (default 60) seconds, with clang
 #   tables    the committed generated tables are what the generator makes
 #
@@ -146,14 +147,16 @@ config_sanitize() {
 config_tsan() {
   require build_tools cmake ninja-build g++ python3 googletest || return 77
   require "compiles ${CXX:-c++} -fsanitize=thread" g++ || return 77
-  # The threads of the index build: the parallel helpers, the background
-  # pairing, the index writer, and the program itself in the cases.
+  # The threads of the scan in parts, of the index build (the parallel
+  # helpers, the background pairing, the index writer) and the program itself
+  # in the cases.
   local dir=build-test/tsan
   cmake -S . -B $dir -G Ninja "${checked_build[@]}" "${strict[@]}" \
     -DCORVANE_PROFILE=linux -DCORVANE_TSAN=ON >/dev/null &&
-    cmake --build $dir -j "$jobs" --target parallel_tests coauthors_tests indexfile_tests corvane &&
+    cmake --build $dir -j "$jobs" --target parallel_tests bibliography_tests coauthors_tests \
+      indexfile_tests corvane &&
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $dir --output-on-failure -j "$jobs" \
-      -L '^(parallel|coauthors|indexfile|cli_cases)$'
+      -L '^(parallel|bibliography|coauthors|indexfile|cli_cases)$'
 }
 
 config_fuzz() {
@@ -162,7 +165,7 @@ config_fuzz() {
   require "fuzzes ${cxx:-clang++}" clang libclang-rt-dev || return 77
   cxx=$(clangxx)
   local dir=build-test/fuzz
-  local targets=(fuzz_tokenizer fuzz_unescape fuzz_index_reader fuzz_decoders)
+  local targets=(fuzz_tokenizer fuzz_scan_parts fuzz_unescape fuzz_index_reader fuzz_decoders)
   CXX=$cxx CC=${cxx/++/} cmake -S . -B $dir -G Ninja "${checked_build[@]}" \
     "${strict[@]}" -DCORVANE_FUZZ=ON -DCORVANE_SANITIZE=ON >/dev/null &&
     cmake --build $dir -j "$jobs" --target "${targets[@]}" || return 1
@@ -174,7 +177,7 @@ config_fuzz() {
   for target in "${targets[@]}"; do
     mkdir -p "$dir/corpus/$target"
     local dict=()
-    [[ $target == fuzz_tokenizer ]] && dict=(-dict=fuzz/xml.dict)
+    [[ $target == fuzz_tokenizer || $target == fuzz_scan_parts ]] && dict=(-dict=fuzz/xml.dict)
     echo "fuzzing $target for ${fuzz_seconds} s"
     "$dir/fuzz/$target" -max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 "${dict[@]}" \
       -artifact_prefix="$dir/artifacts/$target-" -print_final_stats=1 \

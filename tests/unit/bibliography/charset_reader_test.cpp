@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "charset/single_byte_table.h"
 #include "memory_source.h"
 
 namespace corvane {
@@ -27,10 +28,17 @@ std::string decoded(std::string_view label, std::string bytes, std::size_t chunk
                     const std::string& failure) {
   std::optional<Error> readFailure;
   if (!failure.empty()) readFailure = Error(failure);
-  const Result<std::unique_ptr<ByteSource>> source =
+  const Result<DecodedInput> decoded =
       charsetReader(label, std::make_unique<MemorySource>(std::move(bytes), chunk, readFailure));
-  if (!source) return "no source: " + source.error().message();
-  return drain(**source);
+  if (!decoded) return "no source: " + decoded.error().message();
+  const std::string text = drain(*decoded->source);
+  if (decoded->table == nullptr) return text;
+  // A single-byte encoding comes back as it is, with the table that the
+  // tokenizer translates it by.
+  const std::size_t ending = text.rfind('|');
+  std::string utf8(3 * ending + 1, '\0');
+  utf8.resize(static_cast<std::size_t>(decodeSingleByte(*decoded->table, text.data(), ending, utf8.data()) - utf8.data()));
+  return utf8 + text.substr(ending);
 }
 
 TEST(CharsetReader, DeliversThePreviewAgainAndEndsLikeItsInput) {

@@ -61,14 +61,12 @@ TEST(CoauthorIndex, PairsPositionsOfEachRecord) {
   }
 }
 
-// A set is read again with the same workspace as often as it is asked for:
-// the workspace must come back clear.
+// Sets are worked out one after the other with the same working space,
+// which must come back clear each time.
 TEST(CoauthorIndex, RepeatedPairsStayOneMember) {
   const Record big = {"A", "B", "C", "D", "E", "F", "G", "H"};
   const CoauthorIndex index = indexOf(std::vector<Record>(1000, big));
-  SetWorkspace workspace(index);
-  for (NameId author = 0; author < 8; ++author) EXPECT_EQ(index.membersOf(author, workspace).size(), 7u);
-  EXPECT_EQ(index.membersOf(0, workspace).size(), 7u);
+  for (NameId author = 0; author < 8; ++author) EXPECT_EQ(index.membersOf(author).size(), 7u);
 }
 
 // The one-author collector must give exactly the set the full index holds.

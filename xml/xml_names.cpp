@@ -1,4 +1,4 @@
-#include "bibliography/xml_names.h"
+#include "xml/xml_names.h"
 
 #include <algorithm>
 

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bibliography/record_sink.h"
+#include "bibliography/unescape.h"
+#include "text/name_list.h"
+#include "xml/tokenizer.h"
+
+namespace corvane {
+
+// The record scan's state, and what it does with each token: it collects
+// the author names of every `article` and `inproceedings` record and hands
+// the list to the sink at the record's end tag.
+class RecordReader {
+ public:
+  explicit RecordReader(RecordSink& sink) : sink_(sink) { authors_.reserve(10); }
+
+  // Tells the tokenizer which names the scan asks about.
+  static void prepare(Tokenizer& tokenizer) {
+    tokenizer.watchNames({"article", "inproceedings", "author"});
+    tokenizer.keepText(false);
+  }
+
+  bool startElement(Tokenizer& tokenizer) {
+    const std::uint8_t id = tokenizer.nameId();
+    if (isRecord(id)) {
+      inProcArticle_ = true;
+      authors_.clear();
+    } else if (id == kAuthor) {
+      inAuthor_ = inProcArticle_;
+      tokenizer.keepText(inAuthor_);
+    }
+    return true;
+  }
+  bool endElement(Tokenizer& tokenizer) {
+    const std::uint8_t id = tokenizer.nameId();
+    if (id == kAuthor) {
+      inAuthor_ = false;
+      tokenizer.keepText(false);
+    } else if (isRecord(id)) {
+      sink_.record(authors_);
+    }
+    return true;
+  }
+  // Only kept text arrives, and text is kept only inside a counted author.
+  bool text(Tokenizer& tokenizer) {
+    const std::string_view text = tokenizer.text();
+    authors_.add(tokenizer.textMayHoldAmpersand() ? unescapeHtml(text, scratch_) : text);
+    return true;
+  }
+  bool otherToken(Token) { return true; }
+
+  // Whether the text that follows would be dropped, as at the start of the
+  // scan: what a reader that starts in the middle of the file assumes.
+  bool collecting() const { return inAuthor_; }
+
+ private:
+  // The element names the scan asks about, as the tokenizer numbers them.
+  enum ElementId : std::uint8_t { kOther, kArticle, kInproceedings, kAuthor };
+  static bool isRecord(std::uint8_t id) { return id == kArticle || id == kInproceedings; }
+
+  RecordSink& sink_;
+  // Says that a record has been seen, not that one is open: set by the
+  // first record and never cleared, so from then on every author element
+  // counts, also in entries of other kinds (their names join the list of
+  // the last record and are dropped at the next one).
+  bool inProcArticle_ = false;
+  bool inAuthor_ = false;
+  NameList authors_;
+  std::string scratch_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,116 @@
+#pragma once
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charset/single_byte_table.h"
+#include "io/byte_source.h"
+#include "io/file_range_source.h"
+#include "xml/stop_masks.h"
+
+namespace corvane {
+
+// The tokenizer's input: reads the source in blocks into one buffer,
+// translates a single-byte encoding into UTF-8 in that buffer (only blocks
+// that hold a byte of 0x80 or above need it), builds the stop masks of
+// what it holds and counts its line feeds.
+//
+// The bytes [base(), end()) are followed by zero bytes, enough for any
+// lookahead and for the mask kernels' chunks, so a scan stops at end()
+// without a bounds check of its own.
+class InputStage {
+ public:
+  // Enough for two chunks past the last byte, and for eight-byte loads at
+  // any byte before end().
+  static constexpr std::size_t kPadding = 2 * kMaskChunk;
+
+  InputStage(ByteSource& source, std::size_t blockSize, MaskKernel kernel);
+  InputStage(const InputStage&) = delete;
+  InputStage& operator=(const InputStage&) = delete;
+
+  char* base() const { return base_; }
+  char* end() const { return end_; }
+
+  // Keeps the bytes from `keep` on, moved to the front, and reads a block
+  // after them; `keep` follows its bytes. False when no byte could be
+  // added: the input has ended, or failed (failed() tells), or, only where
+  // `mayStopAtLimit` says so, reading stands at a limit (atLimit() tells).
+  // Anywhere else a limit is passed without a word.
+  bool fill(char*& keep, bool mayStopAtLimit = false);
+  bool failed() const { return failed_; }
+
+  // The file the input comes from, read by position, may hold limits at
+  // which a reader in the middle of the file stops; see FileRangeSource.
+  void limitBy(FileRangeSource& limiter) { limiter_ = &limiter; }
+  bool atLimit() const { return atLimit_; }
+  void goOn() {
+    atLimit_ = false;
+    if (limiter_ != nullptr) limiter_->goOn();
+  }
+  // Whether the input is the file's bytes as they are, or translated byte
+  // by byte: then reading may start at any "<" of the file.
+  bool readsBytesAsTheyAre() const { return bytesAsTheyAre_; }
+  const SingleByteTable* table() const { return table_; }
+  const Error& error() const { return source_->error(); }
+
+  // The first byte at or after `p` whose stop bit is set; end() at the latest.
+  char* nextStop(char* p) const { return nextMarked(stops_.data(), p); }
+  // The first byte at or after `p` that ends a plain name; end() at the latest.
+  char* nextNameEnd(char* p) const { return nextMarked(nameEnds_.data(), p); }
+
+  // Line feeds read before `p`, which lies in the buffer.
+  std::uint64_t lineFeedsBefore(const char* p) const;
+
+  // Hands over the bytes from `p` on and everything the source still
+  // holds, as a source of its own, and empties the buffer; after
+  // decodeFrom() the buffer fills from what a declared encoding made of them.
+  std::unique_ptr<ByteSource> takeRest(const char* p);
+  // Reads `source` from now on; with a table, its bytes are that
+  // single-byte encoding and are translated here. `bytesAsTheyAre` says
+  // that the source passes the rest of the file's bytes on unchanged.
+  void decodeFrom(std::unique_ptr<ByteSource> source, const SingleByteTable* table, bool bytesAsTheyAre);
+  // The same as `table`, from the start: for a reader that starts in the
+  // middle of a file whose declaration was read by another.
+  void translateWith(const SingleByteTable* table) { table_ = table; }
+
+ private:
+  void reserve(std::size_t bytes);
+  void translateNewBytes(char* from);
+  void buildMasks();
+  char* nextMarked(const MaskWord* masks, char* p) const {
+    const auto at = static_cast<std::size_t>(p - base_);
+    const MaskWord* word = masks + at / kMaskWordBits;
+    const MaskWord bits = *word >> (at % kMaskWordBits);
+    if (bits != 0) return p + std::countr_zero(bits);
+    do ++word;
+    while (*word == 0);
+    return base_ + static_cast<std::size_t>(word - masks) * kMaskWordBits +
+           static_cast<std::size_t>(std::countr_zero(*word));
+  }
+
+  ByteSource* source_;
+  std::vector<std::unique_ptr<ByteSource>> ownedSources_;  // each may read through the one before
+  const SingleByteTable* table_ = nullptr;
+  MaskKernel kernel_;
+  std::size_t blockSize_;
+  std::unique_ptr<char[]> storage_;
+  std::size_t capacity_ = 0;  // bytes the buffer holds, padding not counted
+  char* base_ = nullptr;
+  char* end_ = nullptr;
+  std::vector<MaskWord> stops_;
+  std::vector<MaskWord> nameEnds_;
+  std::vector<char> untranslated_;
+  FileRangeSource* limiter_ = nullptr;
+  bool ended_ = false;
+  bool failed_ = false;
+  bool atLimit_ = false;
+  bool bytesAsTheyAre_ = true;
+  bool highBytes_ = false;               // the last mask pass met a byte of 0x80 or above
+  std::uint64_t lineFeedsBeforeBase_ = 0;
+  std::uint64_t bufferLineFeeds_ = 0;  // in [base_, end_)
+};
+
+}  // namespace corvane

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text/utf8.h"
+
+namespace corvane {
+
+// The piece of character data being read. It is assembled only when kept,
+// and only when something changed it on the way (a reference, a line end,
+// the end of the buffer): stretches of the input are appended between
+// those places. A piece that nothing changed is handed out where it lies.
+//
+// Its characters are checked as they are read; the first bad one is kept
+// and reported once the whole piece is read, if nothing worse came first.
+class TextPiece {
+ public:
+  enum class Flaw : std::uint8_t { none, invalidUtf8, illegalCharacter };
+
+  void begin(bool keep) {
+    keep_ = keep;
+    assembled_ = false;
+    flaw_ = Flaw::none;
+    bytes_.clear();
+  }
+  bool kept() const { return keep_; }
+
+  void append(const char* from, const char* to) {
+    if (keep_) bytes_.append(from, static_cast<std::size_t>(to - from));
+    assembled_ = true;
+  }
+  void append(std::string_view bytes) {
+    if (keep_) bytes_.append(bytes);
+    assembled_ = true;
+  }
+  void appendCharacter(char32_t c) {
+    if (keep_) appendUtf8(bytes_, c);
+    assembled_ = true;
+  }
+
+  void noteFlaw(Flaw flaw, char32_t codePoint) {
+    if (flaw_ == Flaw::none) {
+      flaw_ = flaw;
+      codePoint_ = codePoint;
+    }
+  }
+  Flaw flaw() const { return flaw_; }
+  char32_t flawCodePoint() const { return codePoint_; }
+
+  // The whole piece, whose last stretch runs from `from` to `to`.
+  std::string_view finish(const char* from, const char* to) {
+    if (!assembled_) return std::string_view(from, static_cast<std::size_t>(to - from));
+    append(from, to);
+    return bytes_;
+  }
+
+ private:
+  bool keep_ = false;
+  bool assembled_ = false;
+  Flaw flaw_ = Flaw::none;
+  char32_t codePoint_ = 0;
+  std::string bytes_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,197 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charset/single_byte_table.h"
+#include "io/byte_source.h"
+#include "text/error.h"
+#include "xml/input_stage.h"
+#include "xml/open_elements.h"
+#include "xml/text_piece.h"
+#include "xml/xml_error.h"
+
+namespace corvane {
+
+// What a declared encoding turns the rest of the input into: a source of
+// UTF-8, or of a single-byte encoding's bytes that the tokenizer translates
+// with `table` itself.
+struct DecodedInput {
+  std::unique_ptr<ByteSource> source;
+  const SingleByteTable* table = nullptr;
+  // The source passes the rest of the file's bytes on as they are (UTF-8,
+  // or for `table`), so the file may also be read from its middle.
+  bool bytesAsTheyAre = false;
+};
+// Called with the encoding label as the declaration writes it and the input
+// that follows the declaration; gives the decoded input, or the reason
+// there is none.
+using CharsetHook = Result<DecodedInput> (*)(std::string_view label, std::unique_ptr<ByteSource> input);
+// Replacement text of an entity name other than XML's five, or an empty view.
+using EntityLookup = std::string_view (*)(std::string_view name);
+
+enum class Token : std::uint8_t {
+  StartElement,
+  EndElement,
+  Text,  // one text piece: running character data, or one CDATA section
+  Comment,
+  ProcInst,
+  Directive,
+  End,    // the input ended with no element open
+  Error,  // error() says what; every later call gives Error again
+  // Reading stands at a limit of the file (see readFromLimits), between
+  // two tokens; passBoundary() goes on.
+  Boundary,
+};
+
+// A strict streaming XML tokenizer. The input stage reads and decodes the
+// bytes and marks where the syntax needs a look; the walk here jumps from
+// mark to mark. Nothing is allocated per token: names and kept text live in
+// buffers that are reused, and a text piece that lies whole in the buffer
+// without references or carriage returns is handed out in place.
+class Tokenizer {
+ public:
+  static constexpr std::size_t kDefaultBlock = std::size_t{1} << 17;
+
+  Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook charsetHook,
+            std::size_t blockSize = kDefaultBlock, MaskKernel kernel = fastestMaskKernel());
+  // What a tokenizer that starts in the middle of a file assumes of what
+  // came before: the elements open, the bindings in force, the decoding.
+  struct Snapshot {
+    OpenElements elements;
+    const SingleByteTable* table = nullptr;
+  };
+  Snapshot snapshot() const { return {elements_, in_.table()}; }
+  // A tokenizer that reads on from where `before` was taken.
+  Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook charsetHook, const Snapshot& before,
+            std::size_t blockSize = kDefaultBlock, MaskKernel kernel = fastestMaskKernel());
+  Tokenizer(const Tokenizer&) = delete;
+  Tokenizer& operator=(const Tokenizer&) = delete;
+
+  // The next token, one at a time.
+  Token next();
+
+  // Reads tokens and hands each to `reader` until it declines one or the
+  // input ends or fails; returns the token it declined, End or Error. The
+  // reader's members startElement(Tokenizer&), endElement(Tokenizer&),
+  // text(Tokenizer&) (kept text only) and otherToken(Token) (comments,
+  // processing instructions, declarations) return whether to go on. The
+  // usual tokens are read inline here, so a reader pays no call per token.
+  template <class Reader>
+  Token walk(Reader& reader);
+
+  // Local names that nameId() recognises: the i-th gets id i + 1. Decided
+  // once per start tag, so a reader that asks about a few names compares no
+  // strings per token.
+  void watchNames(const std::vector<std::string>& names) { elements_.watch(names); }
+
+  // Local name of the element of a StartElement or EndElement token, and
+  // its id among the watched names (0 for any other).
+  std::string_view name() const { return name_; }
+  std::uint8_t nameId() const { return nameId_; }
+  // Content of a Text token, when text is being kept; valid until next().
+  std::string_view text() const { return text_; }
+  // False when the text is character data as it stood, without references:
+  // then it holds no "&", since every "&" of running text starts one.
+  bool textMayHoldAmpersand() const { return textMayHoldAmpersand_; }
+  // Text pieces are checked whether or not they are kept; only kept ones
+  // are assembled, and a piece nobody keeps is passed over without a token.
+  void keepText(bool keep) { keepText_ = keep; }
+  // Why the last token was Error; `linesBefore` line feeds came before
+  // this tokenizer's input.
+  Error error(std::uint64_t linesBefore = 0) const { return Error(renderXmlError(error_, linesBefore)); }
+  const XmlError& xmlError() const { return error_; }
+
+  // Reading a file in parts. The source is the file read by position, and
+  // walk() stops with Boundary at its limits, when they fall between two
+  // tokens; within a token, a limit is passed without a word.
+  void readFromLimits(FileRangeSource& file) { in_.limitBy(file); }
+  void passBoundary() { in_.goOn(); }
+  // Whether the input may be read from the middle of the file on: the
+  // file's bytes as they are, or translated one by one.
+  bool readsBytesAsTheyAre() const { return in_.readsBytesAsTheyAre(); }
+  const OpenElements& openElements() const { return elements_; }
+  bool endPending() const { return pendingEnd_; }
+  // Line feeds read so far.
+  std::uint64_t lineFeedsRead() const { return in_.lineFeedsBefore(p_); }
+
+ private:
+  enum class PieceKind : std::uint8_t { Text, Attribute, Cdata };
+  // Running text ends at "<", an attribute value at its quote, CDATA at "]]>".
+  enum class PieceEnd : std::uint8_t { Delimiter, InputEnd, Failed };
+
+  // Input
+  bool fill() { return in_.fill(p_); }
+  bool fillBetweenTokens() { return in_.fill(p_, true); }
+  bool ensure(std::size_t n);
+  int peekByte();
+  int nextByte();
+  void skipSpace();
+
+  // Errors
+  Token fail(XmlErrorKind kind, std::string_view detail = {}, std::string_view detail2 = {});
+  Token syntaxError(XmlErrorKind kind, std::string_view detail = {});
+  Token mismatchError(XmlErrorKind kind, std::string_view a, std::string_view b, std::string_view c = {},
+                      std::string_view d = {});
+  Token illegalCharacter(char32_t code);
+  Token endOfInputError();
+
+  // Pieces of character data
+  void flushPiece(const char* from);
+  void stepNonAscii(const char*& segment);
+  void stepCarriageReturn(const char*& segment);
+  bool readReference();
+  bool finishPiece(const char* segment, const char* pieceEnd);
+  template <PieceKind Kind>
+  PieceEnd readPiece(const char*& segment, char quote);
+
+  // Constructs
+  bool scanPlainStartTag(char* p);
+  bool closesInnermost(char* p);
+  Token scanMarkup();
+  Token atInputEnd();
+  template <class Reader>
+  bool deliver(Token token, Reader& reader);
+  Token scanText();
+  Token scanStartTag();
+  Token scanEndTag();
+  Token scanProcInst();
+  Token scanMarkupDeclaration();
+  Token scanComment();
+  Token scanCdata();
+  Token scanDirective();
+  bool scanAttributeValue(char quote, bool keep);
+  bool readNameInto(std::string& out, std::uint8_t& seen);
+  bool scanName(std::string_view& name, std::uint8_t& seen);
+  Token handleXmlDeclaration(std::string_view content);
+  bool switchCharset(std::string_view label);
+  void closeTop();
+  void startedElement(const OpenElements::Element& element);
+
+  InputStage in_;
+  char* p_;
+  EntityLookup entities_;
+  CharsetHook charsetHook_;
+  OpenElements elements_;
+
+  bool failed_ = false;
+  bool pendingEnd_ = false;
+  bool keepText_ = false;
+  XmlError error_;
+
+  TextPiece piece_;
+  std::string reference_;
+  std::string nameScratch_;
+  std::string declaredPrefix_;
+
+  std::string_view name_;
+  std::uint8_t nameId_ = 0;
+  std::string_view text_;
+  bool textMayHoldAmpersand_ = true;
+};
+
+}  // namespace corvane
+
+#include "xml/token_walk.h"
