@@ -29,15 +29,18 @@ Result<DecodedInput> charsetReader(std::string_view label, std::unique_ptr<ByteS
 
   const Encoding& encoding = sniffEncoding(preview, label);
   // The preview is read again, ahead of the rest.
-  auto rest = std::make_unique<PrefixedSource>(std::move(preview), std::move(input),
-                                               ended ? PrefixedSource::Rest::ended : PrefixedSource::Rest::open);
+  auto rest =
+      std::make_unique<PrefixedSource>(std::move(preview), std::move(input),
+                                       ended ? PrefixedSource::Rest::ended : PrefixedSource::Rest::open);
   // A single-byte encoding is translated by the tokenizer itself, in its
   // own buffer and only where a byte needs it.
-  if (const SingleByteTable* table = singleByteTable(encoding.id)) return DecodedInput{std::move(rest), table, true};
+  if (const SingleByteTable* table = singleByteTable(encoding.id))
+    return DecodedInput{std::move(rest), table, true};
   std::unique_ptr<Decoder> decoder = makeDecoder(encoding.id);
   if (!decoder) return DecodedInput{std::move(rest), nullptr, true};  // UTF-8 passes through unchanged
-  return DecodedInput{std::make_unique<DecodingSource>(std::move(rest), std::move(decoder), encoding.name), nullptr,
-                      false};
+  return DecodedInput{
+      std::make_unique<DecodingSource>(std::move(rest), std::move(decoder), encoding.name), nullptr,
+      false};
 }
 
 }  // namespace corvane

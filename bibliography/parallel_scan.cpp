@@ -28,12 +28,16 @@ constexpr std::size_t kSearchWindow = std::size_t{1} << 20;
 // The first "<article" or "<inproceedings" start tag at the start of a
 // line in `window`, or npos.
 std::size_t findRecordStart(std::string_view window) {
-  for (std::size_t at = window.find("\n<"); at != std::string_view::npos; at = window.find("\n<", at + 1)) {
+  for (std::size_t at = window.find("\n<"); at != std::string_view::npos;
+       at = window.find("\n<", at + 1)) {
     const std::string_view tag = window.substr(at + 2);
-    for (const std::string_view name : {std::string_view("article"), std::string_view("inproceedings")}) {
+    for (const std::string_view name :
+         {std::string_view("article"), std::string_view("inproceedings")}) {
       if (tag.size() > name.size() && tag.substr(0, name.size()) == name) {
         const char after = tag[name.size()];
-        if (after == ' ' || after == '>' || after == '/' || after == '\t' || after == '\n' || after == '\r') return at + 1;
+        if (after == ' ' || after == '>' || after == '/' || after == '\t' || after == '\n' ||
+            after == '\r')
+          return at + 1;
       }
     }
   }
@@ -49,9 +53,9 @@ struct Start {
 // How a part ended.
 struct PartEnd {
   enum Kind { atBoundary, atEnd, failed } kind = failed;
-  std::uint64_t boundary = 0;    // atBoundary: where the next part begins
-  std::uint64_t lineFeeds = 0;   // read by this part up to its end
-  XmlError error;                // failed
+  std::uint64_t boundary = 0;   // atBoundary: where the next part begins
+  std::uint64_t lineFeeds = 0;  // read by this part up to its end
+  XmlError error;               // failed
 };
 
 // Reads a part until the input ends or fails, or up to a boundary where
@@ -167,8 +171,9 @@ std::vector<std::uint64_t> chooseSplits(int fd, std::uint64_t size, std::size_t 
   return splits;
 }
 
-std::optional<Error> scanInParts(int fd, const std::string& path, const std::vector<std::uint64_t>& splits,
-                                 RecordSink& sink, std::size_t blockSize) {
+std::optional<Error> scanInParts(int fd, const std::string& path,
+                                 const std::vector<std::uint64_t>& splits, RecordSink& sink,
+                                 std::size_t blockSize) {
   FileRangeSource file(fd, path, 0);
   Tokenizer tokenizer(file, lookupEntity, charsetReader, blockSize);
   tokenizer.readFromLimits(file);
@@ -182,9 +187,11 @@ std::optional<Error> scanInParts(int fd, const std::string& path, const std::vec
   // Cuts are only worth it below a root element that stays open, in a
   // decoding that can start anywhere, beyond what was read already.
   std::vector<std::uint64_t> limits;
-  if (tokenizer.openElements().depth() == 1 && !tokenizer.endPending() && tokenizer.readsBytesAsTheyAre()) {
+  if (tokenizer.openElements().depth() == 1 && !tokenizer.endPending() &&
+      tokenizer.readsBytesAsTheyAre()) {
     for (const std::uint64_t split : splits) {
-      if (split > file.position() && (limits.empty() || split > limits.back()) && isLessThanAt(fd, split)) {
+      if (split > file.position() && (limits.empty() || split > limits.back()) &&
+          isLessThanAt(fd, split)) {
         limits.push_back(split);
       }
     }
@@ -192,9 +199,10 @@ std::optional<Error> scanInParts(int fd, const std::string& path, const std::vec
   const Start start{tokenizer.snapshot(), tokenizer.openElements().roots()};
   std::vector<std::unique_ptr<LaterPart>> parts;
   for (std::size_t i = 0; i < limits.size(); ++i) {
-    parts.push_back(std::make_unique<LaterPart>(fd, path, limits[i],
-                                                std::vector<std::uint64_t>(limits.begin() + static_cast<std::ptrdiff_t>(i) + 1, limits.end()),
-                                                start, sink, blockSize));
+    parts.push_back(std::make_unique<LaterPart>(
+        fd, path, limits[i],
+        std::vector<std::uint64_t>(limits.begin() + static_cast<std::ptrdiff_t>(i) + 1, limits.end()),
+        start, sink, blockSize));
     if (!parts.back()->start()) {
       parts.pop_back();
       break;
@@ -204,7 +212,8 @@ std::optional<Error> scanInParts(int fd, const std::string& path, const std::vec
   limits.resize(parts.size());
   file.stopAt(limits);
   const auto partAt = [&](std::uint64_t offset) {
-    return std::find_if(parts.begin(), parts.end(), [&](const auto& part) { return part->begin() == offset; });
+    return std::find_if(parts.begin(), parts.end(),
+                        [&](const auto& part) { return part->begin() == offset; });
   };
 
   PartEnd end = readPart(tokenizer, reader, file, start);

@@ -30,7 +30,8 @@ std::vector<std::uint64_t> chooseSplits(int fd, std::uint64_t size, std::size_t 
 // UTF-8 or a single-byte one reads the whole file in one part.
 // Gives the tokenizer's error, as it reads there.
 [[nodiscard]] std::optional<Error> scanInParts(int fd, const std::string& path,
-                                               const std::vector<std::uint64_t>& splits, RecordSink& sink,
+                                               const std::vector<std::uint64_t>& splits,
+                                               RecordSink& sink,
                                                std::size_t blockSize = Tokenizer::kDefaultBlock);
 
 }  // namespace corvane

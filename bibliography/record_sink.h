@@ -36,7 +36,11 @@ class KeptRecords final : public RecordSink {
   std::vector<NameList> records_;
 };
 
-inline std::unique_ptr<RecordSink> RecordSink::sinkForLaterPart() { return std::make_unique<KeptRecords>(); }
-inline void RecordSink::takeLaterPart(RecordSink& later) { static_cast<KeptRecords&>(later).replayInto(*this); }
+inline std::unique_ptr<RecordSink> RecordSink::sinkForLaterPart() {
+  return std::make_unique<KeptRecords>();
+}
+inline void RecordSink::takeLaterPart(RecordSink& later) {
+  static_cast<KeptRecords&>(later).replayInto(*this);
+}
 
 }  // namespace corvane

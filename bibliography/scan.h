@@ -17,6 +17,7 @@ namespace corvane {
 // Opens the bibliography file and scans it, a large regular file in parts
 // on up to `threads` threads at once. A file that cannot be opened gives
 // "Could not open %s : %v\n", with the path as given.
-[[nodiscard]] std::optional<Error> parseFile(const std::string& path, RecordSink& sink, std::size_t threads);
+[[nodiscard]] std::optional<Error> parseFile(const std::string& path, RecordSink& sink,
+                                             std::size_t threads);
 
 }  // namespace corvane

@@ -69,8 +69,8 @@ std::string_view unescapeHtml(std::string_view text, std::string& scratch) {
   Utf8Buffer numericUtf8;
   while (read < size) {
     const std::string_view rest(bytes + read, size - read);
-    const Reference ref = rest.size() > 1 && rest[1] == '#' ? numericReference(rest, numericUtf8)
-                                                            : namedReference(rest);
+    const Reference ref =
+        rest.size() > 1 && rest[1] == '#' ? numericReference(rest, numericUtf8) : namedReference(rest);
     if (ref.length == 0) {
       bytes[write++] = '&';
       ++read;

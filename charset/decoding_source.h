@@ -17,7 +17,8 @@ namespace corvane {
 class DecodingSource final : public ByteSource {
  public:
   // `encoding` names the encoding in the failure text; it must outlive the source.
-  DecodingSource(std::unique_ptr<ByteSource> input, std::unique_ptr<Decoder> decoder, std::string_view encoding)
+  DecodingSource(std::unique_ptr<ByteSource> input, std::unique_ptr<Decoder> decoder,
+                 std::string_view encoding)
       : input_(std::move(input)), decoder_(std::move(decoder)), encoding_(encoding), in_(kInputBlock) {}
 
   std::ptrdiff_t read(char* dst, std::size_t capacity) override;

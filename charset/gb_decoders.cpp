@@ -73,7 +73,9 @@ class HzGb2312Decoder final : public MachineDecoder<HzGb2312Decoder> {
     return copyAsciiUntil(bytes, from, out, [](std::uint8_t byte) { return byte == '~'; });
   }
   bool atBoundary() const { return pending_ == 0; }
-  bool step(std::uint8_t byte, std::string& out) { return gb2312_ ? stepGb2312(byte, out) : stepAscii(byte, out); }
+  bool step(std::uint8_t byte, std::string& out) {
+    return gb2312_ ? stepGb2312(byte, out) : stepAscii(byte, out);
+  }
 
  private:
   // Past passThrough, so "~" or a byte above 0x7F, or what follows "~".

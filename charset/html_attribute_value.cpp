@@ -60,9 +60,8 @@ std::string decodeAttributeValue(std::string_view raw) {
     value.append(raw, read, ampersand - read);
     if (ampersand == raw.size()) break;
     const std::string_view rest = raw.substr(ampersand);
-    const std::size_t taken = rest.size() > 1 && rest[1] == '#'
-                                  ? appendNumericReference(rest, value)
-                                  : appendNamedReference(rest, value);
+    const std::size_t taken = rest.size() > 1 && rest[1] == '#' ? appendNumericReference(rest, value)
+                                                                : appendNamedReference(rest, value);
     if (taken == 0) value += '&';
     read = ampersand + std::max<std::size_t>(taken, 1);
   }

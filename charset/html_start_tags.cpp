@@ -199,7 +199,8 @@ void HtmlStartTags::skipRawText() {
     skipScriptText();
     return;
   }
-  if (std::find(std::begin(kRawTextElements), std::end(kRawTextElements), tag_.name) == std::end(kRawTextElements)) {
+  if (std::find(std::begin(kRawTextElements), std::end(kRawTextElements), tag_.name) ==
+      std::end(kRawTextElements)) {
     return;
   }
   for (std::size_t at = markup_.find("</", pos_); at != std::string_view::npos;

@@ -19,7 +19,9 @@ constexpr std::uint32_t jisPointer(std::uint8_t row, std::uint8_t cell, std::uin
 // break the structure; a pair of that shape the index lacks is U+FFFD (and
 // an ASCII trail). Leads 0xF0..0xF9 are the private use area.
 struct ShiftJis {
-  static bool isLead(std::uint8_t byte) { return inRange(byte, 0x81, 0x9F) || inRange(byte, 0xE0, 0xFC); }
+  static bool isLead(std::uint8_t byte) {
+    return inRange(byte, 0x81, 0x9F) || inRange(byte, 0xE0, 0xFC);
+  }
   static bool single(std::uint8_t byte, std::string& out) {
     if (byte == 0x80) {
       appendUtf8(out, byte);
@@ -31,7 +33,8 @@ struct ShiftJis {
   }
   static bool pair(std::uint8_t lead, std::uint8_t trail, std::string& out) {
     if (!inRange(trail, 0x40, 0x7E) && !inRange(trail, 0x80, 0xFC)) return false;
-    const std::uint32_t pointer = (lead - (lead < 0xA0 ? 0x81 : 0xC1)) * 188 + (trail - (trail < 0x7F ? 0x40 : 0x41));
+    const std::uint32_t pointer =
+        (lead - (lead < 0xA0 ? 0x81 : 0xC1)) * 188 + (trail - (trail < 0x7F ? 0x40 : 0x41));
     constexpr std::uint32_t kPrivateUseFirst = 8836, kPrivateUseLast = 10715;
     if (pointer >= kPrivateUseFirst && pointer <= kPrivateUseLast) {
       appendUtf8(out, 0xE000 + (pointer - kPrivateUseFirst));
@@ -70,7 +73,8 @@ class EucJpDecoder final : public MachineDecoder<EucJpDecoder> {
       return true;
     }
     const std::uint32_t pointer = jisPointer(std::exchange(lead_, 0), byte, 0xA1);
-    appendMapped(out, std::exchange(jis0212_, false) ? jis0212CodePoint(pointer) : jis0208CodePoint(pointer));
+    appendMapped(out,
+                 std::exchange(jis0212_, false) ? jis0212CodePoint(pointer) : jis0208CodePoint(pointer));
     return true;
   }
 

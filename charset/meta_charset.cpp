@@ -24,9 +24,7 @@ const Encoding* metaTagEncoding(const HtmlStartTag& tag) {
   bool gotPragma = false;
   const auto& attributes = tag.attributes;
   for (auto attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
-    const auto sameName = [&](const HtmlAttribute& earlier) {
-      return earlier.name == attribute->name;
-    };
+    const auto sameName = [&](const HtmlAttribute& earlier) { return earlier.name == attribute->name; };
     if (std::any_of(attributes.begin(), attribute, sameName)) continue;
     const std::string value = asciiLowered(attribute->value);
     if (attribute->name == "http-equiv") {
@@ -44,8 +42,7 @@ const Encoding* metaTagEncoding(const HtmlStartTag& tag) {
   }
   if (need == PragmaNeed::undecided || (need == PragmaNeed::needed && !gotPragma)) return nullptr;
   // Bytes that were read as ASCII to find the tag cannot be UTF-16.
-  if (encoding != nullptr && encoding->name.starts_with("utf-16"))
-    return &encodingOf(EncodingId::utf8);
+  if (encoding != nullptr && encoding->name.starts_with("utf-16")) return &encodingOf(EncodingId::utf8);
   return encoding;
 }
 

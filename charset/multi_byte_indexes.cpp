@@ -56,8 +56,9 @@ char32_t gb18030RangesCodePoint(std::uint32_t pointer) {
   // The ranges would give this pointer U+1E3F, which GB18030-2005 moved to
   // the two-byte code A8 BC in exchange for the private-use U+E7C7.
   if (pointer == 7457) return 0xE7C7;
-  const RangeStart& start = std::upper_bound(std::begin(kGb18030Ranges), std::end(kGb18030Ranges), pointer,
-                                             [](std::uint32_t p, const RangeStart& r) { return p < r.pointer; })[-1];
+  const RangeStart& start =
+      std::upper_bound(std::begin(kGb18030Ranges), std::end(kGb18030Ranges), pointer,
+                       [](std::uint32_t p, const RangeStart& r) { return p < r.pointer; })[-1];
   return start.codePoint + (pointer - start.pointer);
 }
 

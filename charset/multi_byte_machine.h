@@ -10,7 +10,9 @@
 
 namespace corvane::multibyte {
 
-constexpr bool inRange(std::uint8_t byte, std::uint8_t low, std::uint8_t high) { return byte >= low && byte <= high; }
+constexpr bool inRange(std::uint8_t byte, std::uint8_t low, std::uint8_t high) {
+  return byte >= low && byte <= high;
+}
 
 // Appends what an index gives a complete sequence: its code point, or U+FFFD
 // for 0, a sequence of the right shape that the index has no character for.

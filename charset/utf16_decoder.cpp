@@ -85,6 +85,8 @@ class Utf16Decoder final : public Decoder {
 
 }  // namespace
 
-std::unique_ptr<Decoder> makeUtf16Decoder(bool bigEndian) { return std::make_unique<Utf16Decoder>(bigEndian); }
+std::unique_ptr<Decoder> makeUtf16Decoder(bool bigEndian) {
+  return std::make_unique<Utf16Decoder>(bigEndian);
+}
 
 }  // namespace corvane

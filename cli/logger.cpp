@@ -41,8 +41,6 @@ std::string logLine(std::string_view message, const std::tm& time) {
   return line;
 }
 
-void logPrint(std::string_view message) {
-  writeBestEffort(STDERR_FILENO, logLine(message, localNow()));
-}
+void logPrint(std::string_view message) { writeBestEffort(STDERR_FILENO, logLine(message, localNow())); }
 
 }  // namespace corvane

@@ -41,8 +41,12 @@ class QuerySink final : public RecordSink {
  public:
   explicit QuerySink(std::string author) : coauthors_(std::move(author)) {}
   void record(const NameList& authors) override { coauthors_.addRecord(authors); }
-  std::unique_ptr<RecordSink> sinkForLaterPart() override { return std::make_unique<QuerySink>(coauthors_.author()); }
-  void takeLaterPart(RecordSink& later) override { coauthors_.takeAfter(static_cast<QuerySink&>(later).coauthors_); }
+  std::unique_ptr<RecordSink> sinkForLaterPart() override {
+    return std::make_unique<QuerySink>(coauthors_.author());
+  }
+  void takeLaterPart(RecordSink& later) override {
+    coauthors_.takeAfter(static_cast<QuerySink&>(later).coauthors_);
+  }
   const SingleAuthorCoauthors& coauthors() const { return coauthors_; }
 
  private:
@@ -61,8 +65,12 @@ class IndexSink final : public RecordSink {
       later_.addRecord(authors);
     }
   }
-  std::unique_ptr<RecordSink> sinkForLaterPart() override { return std::unique_ptr<RecordSink>(new IndexSink()); }
-  void takeLaterPart(RecordSink& later) override { pairing_->addBatches(static_cast<IndexSink&>(later).later_.batches()); }
+  std::unique_ptr<RecordSink> sinkForLaterPart() override {
+    return std::unique_ptr<RecordSink>(new IndexSink());
+  }
+  void takeLaterPart(RecordSink& later) override {
+    pairing_->addBatches(static_cast<IndexSink&>(later).later_.batches());
+  }
 
  private:
   IndexSink() = default;
@@ -77,7 +85,8 @@ std::optional<RunMode> chooseMode(const CommandLine& commandLine, std::size_t sc
   const bool hasBibliography = !commandLine.positional.empty();
   if (!commandLine.name.empty()) {
     if (!commandLine.in.empty()) return IndexQuery{commandLine.name, commandLine.in};
-    if (hasBibliography) return BibliographyQuery{commandLine.name, commandLine.positional.front(), scanThreads};
+    if (hasBibliography)
+      return BibliographyQuery{commandLine.name, commandLine.positional.front(), scanThreads};
     return std::nullopt;
   }
   if (!commandLine.out.empty() && hasBibliography) {
@@ -99,7 +108,8 @@ std::optional<Error> runMode(const BibliographyQuery& query) {
   // Only the queried author's co-authors are kept: the scan still reads and
   // checks the whole file, but builds nothing else.
   QuerySink sink(query.name);
-  if (std::optional<Error> failure = parseFile(query.bibliographyPath, sink, query.scanThreads)) return failure;
+  if (std::optional<Error> failure = parseFile(query.bibliographyPath, sink, query.scanThreads))
+    return failure;
   const SingleAuthorCoauthors& coauthors = sink.coauthors();
   std::vector<std::string_view> names;
   names.reserve(coauthors.setSize());
@@ -118,7 +128,8 @@ std::optional<Error> runMode(const IndexBuild& build) {
   // Names are looked up on a thread of their own while the file is read.
   BackgroundPairing pairing;
   IndexSink sink(pairing);
-  if (std::optional<Error> failure = parseFile(build.bibliographyPath, sink, build.scanThreads)) return failure;
+  if (std::optional<Error> failure = parseFile(build.bibliographyPath, sink, build.scanThreads))
+    return failure;
   const CoauthorIndex autToCoaut = std::move(pairing).finish();
   const Result<OpenFile> file = createForWriting(build.out);
   if (!file) return Error(formatMessage("%v\n", {file.error().message()}));
@@ -131,12 +142,16 @@ std::optional<Error> runMode(const IndexBuild& build) {
 
 std::optional<Error> runMode(const IndexQuery& query) {
   const Result<OpenFile> file = openForReading(query.indexPath);
-  if (!file) return Error(formatMessage("Error while opening %q: %v\n", {query.indexPath, file.error().message()}));
+  if (!file)
+    return Error(
+        formatMessage("Error while opening %q: %v\n", {query.indexPath, file.error().message()}));
   FileSource source(file->descriptor(), query.indexPath);
   // The whole stored value is walked and checked, but only the queried
   // author's list is kept.
   const Result<std::vector<std::string>> names = readCoauthorList(source, query.name);
-  if (!names) return Error(formatMessage("Error while decoding %q: %v\n", {query.indexPath, names.error().message()}));
+  if (!names)
+    return Error(
+        formatMessage("Error while decoding %q: %v\n", {query.indexPath, names.error().message()}));
   writeReport(query.name, *names);
   return std::nullopt;
 }

@@ -29,7 +29,8 @@ int run(const FlagParseResult& parsed) {
     showSyntax(commandLine.invocationName);
     return kFailed;
   }
-  const std::optional<Error> failure = std::visit([](const auto& chosen) { return runMode(chosen); }, *mode);
+  const std::optional<Error> failure =
+      std::visit([](const auto& chosen) { return runMode(chosen); }, *mode);
   if (!failure) return kCompleted;
   logPrint(failure->message());
   return kFailed;

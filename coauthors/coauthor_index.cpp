@@ -63,7 +63,8 @@ class SetWorkspace {
         }
       }
     }
-    for (std::size_t i = begin; i < members.size(); ++i) taken[members[i] / 64] &= ~(std::uint64_t{1} << (members[i] % 64));
+    for (std::size_t i = begin; i < members.size(); ++i)
+      taken[members[i] / 64] &= ~(std::uint64_t{1} << (members[i] % 64));
     if (listedTwice) members.push_back(author);
   }
 
@@ -89,7 +90,8 @@ CoauthorIndex CoauthorIndexBuilder::finish() && {
     std::vector<std::size_t> next(firstAppearance.begin(), firstAppearance.end() - 1);
     std::size_t begin = 0;
     for (const std::size_t end : recordEnds) {
-      const Appearance record{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)};
+      const Appearance record{static_cast<std::uint32_t>(begin),
+                              static_cast<std::uint32_t>(end - begin)};
       for (std::size_t i = begin; i < end; ++i) appearances[next[recordIds[i]]++] = record;
       begin = end;
     }
@@ -118,7 +120,8 @@ CoauthorIndex CoauthorIndexBuilder::finish() && {
   return CoauthorIndex(std::move(names_), std::move(sets), std::move(setBegins));
 }
 
-CoauthorIndex::CoauthorIndex(NameTable names, std::vector<std::vector<NameId>> sets, std::vector<std::uint32_t> setBegins)
+CoauthorIndex::CoauthorIndex(NameTable names, std::vector<std::vector<NameId>> sets,
+                             std::vector<std::uint32_t> setBegins)
     : names_(std::move(names)), sets_(std::move(sets)), setBegins_(std::move(setBegins)) {}
 
 }  // namespace corvane

@@ -33,9 +33,10 @@ class CoauthorIndex {
   std::span<const NameId> membersOf(NameId id) const {
     const std::vector<NameId>& piece = sets_[id / kAuthorsPerPiece];
     const std::uint32_t begin = setBegins_[id];
-    const std::uint32_t end = id % kAuthorsPerPiece == kAuthorsPerPiece - 1 || id + 1 == setBegins_.size()
-                                  ? static_cast<std::uint32_t>(piece.size())
-                                  : setBegins_[id + 1];
+    const std::uint32_t end =
+        id % kAuthorsPerPiece == kAuthorsPerPiece - 1 || id + 1 == setBegins_.size()
+            ? static_cast<std::uint32_t>(piece.size())
+            : setBegins_[id + 1];
     return std::span<const NameId>(piece.data() + begin, end - begin);
   }
 
@@ -45,7 +46,8 @@ class CoauthorIndex {
   // this many authors at a time, on every processor; each piece keeps its
   // members back to back.
   static constexpr std::size_t kAuthorsPerPiece = 4096;
-  CoauthorIndex(NameTable names, std::vector<std::vector<NameId>> sets, std::vector<std::uint32_t> setBegins);
+  CoauthorIndex(NameTable names, std::vector<std::vector<NameId>> sets,
+                std::vector<std::uint32_t> setBegins);
 
   NameTable names_;
   std::vector<std::vector<NameId>> sets_;

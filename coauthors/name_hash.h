@@ -34,7 +34,9 @@ inline std::size_t hashName(std::string_view name) {
   } else if (n >= 4) {
     h = mix(h, (load32(p) << 32) | load32(p + n - 4));
   } else if (n > 0) {
-    const auto b = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+    const auto b = [&](std::size_t i) {
+      return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]));
+    };
     h = mix(h, (b(0) << 16) | (b(n / 2) << 8) | b(n - 1));
   }
   h = mix(h, 0x94D049BB133111EBull);

@@ -52,7 +52,9 @@ class NameTable {
   static constexpr std::size_t kFirstSlots = 1024;
   static constexpr std::size_t kBatch = 16;
 
-  static std::uint32_t hashOf(std::string_view name) { return static_cast<std::uint32_t>(hashName(name)); }
+  static std::uint32_t hashOf(std::string_view name) {
+    return static_cast<std::uint32_t>(hashName(name));
+  }
   std::size_t home(std::uint32_t hash) const { return hash & (slots_.size() - 1); }
   NameId intern(std::string_view name, std::uint32_t hash);
   std::string_view keep(std::string_view name);
@@ -83,7 +85,8 @@ void NameTable::internAll(const Names& names, std::vector<NameId>& ids) {
     }
     for (std::size_t i = 0; i < count; ++i) {
       const Slot slot = slots_[home(hashes[i])];
-      if (slot.idPlusOne != 0 && slot.hash == hashes[i]) __builtin_prefetch(names_[slot.idPlusOne - 1].data());
+      if (slot.idPlusOne != 0 && slot.hash == hashes[i])
+        __builtin_prefetch(names_[slot.idPlusOne - 1].data());
     }
     for (std::size_t i = 0; i < count; ++i) ids.push_back(intern(names[first + i], hashes[i]));
   }

@@ -14,7 +14,8 @@ namespace {
 
 std::string_view lookupEntity(std::string_view name) { return corvane::entities.lookup(name); }
 
-std::string tokens(const std::string& input, std::size_t chunk, std::size_t block, corvane::MaskKernel kernel) {
+std::string tokens(const std::string& input, std::size_t chunk, std::size_t block,
+                   corvane::MaskKernel kernel) {
   corvane::MemorySource source(input, chunk);
   corvane::Tokenizer tokenizer(source, lookupEntity, corvane::charsetReader, block, kernel);
   tokenizer.keepText(true);
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto kernels = corvane::availableMaskKernels();
   const corvane::MaskKernel portable = kernels.back().kernel;
   const corvane::MaskKernel chosen = kernels[data[0] % kernels.size()].kernel;
-  if (tokens(input, input.size() + 1, 1 << 16, portable) != tokens(input, chunk, 1 + data[0] % 32, chosen)) {
+  if (tokens(input, input.size() + 1, 1 << 16, portable) !=
+      tokens(input, chunk, 1 + data[0] % 32, chosen)) {
     std::abort();
   }
   return 0;

@@ -8,5 +8,4 @@ std::optional<Error> FileSink::write(const char* data, std::size_t size) {
   return writeAll(fd_, data, size, path_);
 }
 
-
 }  // namespace corvane

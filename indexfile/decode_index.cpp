@@ -8,7 +8,8 @@ namespace {
 // Keeps the names of one author only.
 class ListPicker {
  public:
-  ListPicker(std::string_view author, std::vector<std::string>& names) : author_(author), names_(names) {}
+  ListPicker(std::string_view author, std::vector<std::string>& names)
+      : author_(author), names_(names) {}
   void reserveEntries(std::uint64_t) {}
   std::vector<std::string>* listFor(std::string_view author) {
     if (author != author_) return nullptr;

@@ -22,7 +22,8 @@ inline constexpr std::size_t kIndexReadBlockSize = std::size_t{1} << 20;
 // `visitor` one by one, as walkValue describes. Nothing after that message
 // is read. The visitor decides what is kept: all of it, or one list.
 template <class Visitor>
-std::optional<Error> decodeIndex(ByteSource& source, Visitor& visitor, std::size_t blockSize = kIndexReadBlockSize) {
+std::optional<Error> decodeIndex(ByteSource& source, Visitor& visitor,
+                                 std::size_t blockSize = kIndexReadBlockSize) {
   MessageInput input(source, blockSize);
   if (std::optional<Error> failure = readUpToValue(input)) return failure;
   return finishValue(input, walkValue(input, visitor));

@@ -56,7 +56,8 @@ std::optional<Error> writeTypeDefinitions(ByteSink& sink) {
   // predefined text, so only the list follows.
   const std::int32_t mapKeyAndElement[] = {kTextTypeId, kNameListTypeId};
   const std::int32_t listElement[] = {kTextTypeId};
-  if (std::optional<Error> failure = sendDefinition(sink, kCoauthorMapTypeId, kMapDescriptorField, mapKeyAndElement)) {
+  if (std::optional<Error> failure =
+          sendDefinition(sink, kCoauthorMapTypeId, kMapDescriptorField, mapKeyAndElement)) {
     return failure;
   }
   return sendDefinition(sink, kNameListTypeId, kListDescriptorField, listElement);

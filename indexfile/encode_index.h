@@ -62,9 +62,11 @@ ValueLayout valueLayout(const Lists& lists) {
     if constexpr (SymmetricCoauthorLists<Lists>) {
       // Every author's name is written once as a key and once in each list
       // that names it, and as many lists name it as its own list is long.
-      walkers[worker].forEachListSizeIn(first, last, [&size](std::string_view author, std::size_t listSize) {
-        *size++ = textSize(author) * (1 + static_cast<std::uint64_t>(listSize)) + unsignedSize(listSize);
-      });
+      walkers[worker].forEachListSizeIn(
+          first, last, [&size](std::string_view author, std::size_t listSize) {
+            *size++ =
+                textSize(author) * (1 + static_cast<std::uint64_t>(listSize)) + unsignedSize(listSize);
+          });
     } else {
       walkers[worker].forEachEntryIn(first, last, [&size](std::string_view author, const auto& names) {
         std::uint64_t entry = textSize(author) + unsignedSize(names.size());
@@ -115,7 +117,8 @@ std::optional<Error> encodeIndex(ByteSink& sink, const Lists& lists) {
                                    [&block](std::string_view author, const auto& names) {
                                      block.putText(author);
                                      block.putUnsigned(names.size());
-                                     for (const auto& name : names) block.putText(std::string_view(name));
+                                     for (const auto& name : names)
+                                       block.putText(std::string_view(name));
                                    });
   };
   std::optional<Error> failure;

@@ -132,8 +132,8 @@ StreamError MessageInput::readMore(std::size_t want) {
   pos_ = target;
   limit_ = target + bodyKept;
   end_ = target + kept;
-  const std::ptrdiff_t count = source_.read(
-      reinterpret_cast<char*>(end_), static_cast<std::size_t>(buffer_.get() + capacity_ - end_));
+  const std::ptrdiff_t count = source_.read(reinterpret_cast<char*>(end_),
+                                            static_cast<std::size_t>(buffer_.get() + capacity_ - end_));
   if (count < 0) return StreamError::readFailed(source_.error().message());
   if (count == 0) return StreamError::of(StreamErrorKind::unexpectedEnd);
   end_ += count;

@@ -83,9 +83,9 @@ class MessageInput {
   ByteSource& source_;
   std::size_t capacity_;
   std::unique_ptr<unsigned char[]> buffer_;
-  const unsigned char* pos_;    // next byte to decode
-  const unsigned char* limit_;  // end of the current body's bytes in the buffer
-  unsigned char* end_;          // end of the bytes read into the buffer
+  const unsigned char* pos_;      // next byte to decode
+  const unsigned char* limit_;    // end of the current body's bytes in the buffer
+  unsigned char* end_;            // end of the bytes read into the buffer
   std::uint64_t unbuffered_ = 0;  // bytes of the current body still in the file
 };
 

@@ -14,9 +14,7 @@ std::string signedDecimal(std::uint64_t pattern) {
   return std::to_string(static_cast<std::int64_t>(pattern));
 }
 
-std::string bytes(std::uint64_t count) {
-  return decimal(count) + (count == 1 ? " byte" : " bytes");
-}
+std::string bytes(std::uint64_t count) { return decimal(count) + (count == 1 ? " byte" : " bytes"); }
 
 std::string hexByte(std::uint64_t value) {
   char text[8];  // "0x" and two digits
@@ -44,11 +42,11 @@ std::string errorText(const StreamError& error) {
       return "integer out of range: count byte " + hexByte(error.number) + " announces " +
              bytes(256 - error.number) + ", at most 8 are allowed";
     case StreamErrorKind::countBeyondBody:
-      return "integer of " + bytes(error.number) + " runs past the end of its message: " +
-             bytes(error.left) + " left";
+      return "integer of " + bytes(error.number) +
+             " runs past the end of its message: " + bytes(error.left) + " left";
     case StreamErrorKind::textBeyondBody:
-      return "text of " + bytes(error.number) + " runs past the end of its message: " +
-             bytes(error.left) + " left";
+      return "text of " + bytes(error.number) +
+             " runs past the end of its message: " + bytes(error.left) + " left";
     case StreamErrorKind::duplicateType:
       if (static_cast<std::int64_t>(error.number) < kFirstDefinableTypeId) {
         return "duplicate type: id " + signedDecimal(error.number) +
@@ -68,8 +66,8 @@ std::string errorText(const StreamError& error) {
     case StreamErrorKind::corruptedData:
       return "corrupted data: singleton marker is " + decimal(error.number) + ", expected 0";
     case StreamErrorKind::listTooBig:
-      return "list of " + decimal(error.number) + " names is too big: at most " +
-             decimal(error.limit) + " names are allowed";
+      return "list of " + decimal(error.number) + " names is too big: at most " + decimal(error.limit) +
+             " names are allowed";
     case StreamErrorKind::listBeyondBody:
       return "list of " + decimal(error.number) + " names runs past the end of its message";
   }

@@ -88,15 +88,14 @@ struct StreamError {
   }
 
  private:
-  static StreamError withNumbers(StreamErrorKind kind, std::uint64_t number,
-                                 std::uint64_t left = 0, std::uint64_t limit = 0) {
+  static StreamError withNumbers(StreamErrorKind kind, std::uint64_t number, std::uint64_t left = 0,
+                                 std::uint64_t limit = 0) {
     StreamError error = of(kind);
     error.number = number;
     error.left = left;
     error.limit = limit;
     return error;
   }
-
 };
 
 std::string errorText(const StreamError& error);

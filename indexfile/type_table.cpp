@@ -60,7 +60,8 @@ std::string TypeTable::describe(std::int32_t id, bool plural, int depth) const {
     return std::string(plural ? words.plural : words.singular);
   }
   const TypeDescriptor* d = find(id);
-  if (!d) return typeNumber(id, plural, id > 0 && id < kFirstDefinableTypeId ? "reserved" : "not defined");
+  if (!d)
+    return typeNumber(id, plural, id > 0 && id < kFirstDefinableTypeId ? "reserved" : "not defined");
   if (depth == 0) return typeNumber(id, plural, {});
   if (d->has(ShapeKind::ownEncoding)) return typeNumber(id, plural, "own encoding");
   if (d->has(ShapeKind::binaryForm)) return typeNumber(id, plural, "own binary form");

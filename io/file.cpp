@@ -27,7 +27,9 @@ OpenFile::~OpenFile() {
 
 Result<OpenFile> openForReading(const std::string& path) { return open(path, O_RDONLY); }
 
-Result<OpenFile> createForWriting(const std::string& path) { return open(path, O_RDWR | O_CREAT | O_TRUNC); }
+Result<OpenFile> createForWriting(const std::string& path) {
+  return open(path, O_RDWR | O_CREAT | O_TRUNC);
+}
 
 std::optional<Error> writeAll(int fd, const char* data, std::size_t size, const std::string& path) {
   // Linux moves at most 0x7ffff000 bytes per call; an index message (below

@@ -16,7 +16,8 @@ namespace corvane {
 // Failures read "read PATH: description".
 class FileRangeSource final : public ByteSource {
  public:
-  FileRangeSource(int fd, std::string path, std::uint64_t begin) : fd_(fd), path_(std::move(path)), at_(begin) {}
+  FileRangeSource(int fd, std::string path, std::uint64_t begin)
+      : fd_(fd), path_(std::move(path)), at_(begin) {}
 
   // Offsets to stop at, rising, all beyond what was read so far.
   void stopAt(std::vector<std::uint64_t> limits) {

@@ -20,7 +20,8 @@ void forEachChunkInParallel(std::size_t count, std::size_t workers, Work&& work)
   workers = std::max<std::size_t>(1, std::min(workers, count));
   std::atomic<std::size_t> next{0};
   auto run = [&](std::size_t worker) {
-    for (std::size_t chunk; (chunk = next.fetch_add(1, std::memory_order_relaxed)) < count;) work(chunk, worker);
+    for (std::size_t chunk; (chunk = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+      work(chunk, worker);
   };
   std::vector<std::thread> threads;
   threads.reserve(workers - 1);

@@ -12,10 +12,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The folders whose C++ files must follow .clang-format. The library folders
-# (text io parallel html charset bibliography coauthors indexfile cli) join
-# once they have been formatted.
-checked_folders=(tests fuzz)
+# The folders whose C++ files must follow .clang-format: every library, the
+# tests and the fuzz targets (generated tables are .inc files and stay as the
+# generator writes them).
+checked_folders=(text io parallel html charset xml bibliography coauthors indexfile cli tests fuzz)
 clang_format_version=14
 
 fix=0

@@ -93,7 +93,8 @@ constexpr Utf8Sequence decodeUtf8(std::string_view bytes) {
 // over a buffer whose valid bytes are followed by a zero, which ends a
 // sequence cut short, so no byte is compared with the end of the buffer.
 inline Utf8Sequence decodeUtf8Padded(const char* p) {
-  return decodeUtf8MultiByte([p](std::size_t i) -> std::uint32_t { return static_cast<std::uint8_t>(p[i]); });
+  return decodeUtf8MultiByte(
+      [p](std::size_t i) -> std::uint32_t { return static_cast<std::uint8_t>(p[i]); });
 }
 
 // Well-formed UTF-8 throughout, no sequence cut short.

@@ -129,8 +129,10 @@ bool Tokenizer::readReference() {
 // Ends a piece read up to `pieceEnd`; reports its first bad character, if
 // any, now that the whole piece has been read.
 bool Tokenizer::finishPiece(const char* segment, const char* pieceEnd) {
-  if (piece_.flaw() == TextPiece::Flaw::invalidUtf8) return syntaxError(XmlErrorKind::invalidUtf8), false;
-  if (piece_.flaw() == TextPiece::Flaw::illegalCharacter) return illegalCharacter(piece_.flawCodePoint()), false;
+  if (piece_.flaw() == TextPiece::Flaw::invalidUtf8)
+    return syntaxError(XmlErrorKind::invalidUtf8), false;
+  if (piece_.flaw() == TextPiece::Flaw::illegalCharacter)
+    return illegalCharacter(piece_.flawCodePoint()), false;
   text_ = piece_.finish(segment, pieceEnd);
   return true;
 }

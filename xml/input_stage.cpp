@@ -28,7 +28,8 @@ void InputStage::reserve(std::size_t bytes) {
   const std::size_t used = static_cast<std::size_t>(end_ - base_);
   // Chunks start on a 64-byte boundary, so a chunk never spans two cache lines pairs.
   auto storage = std::make_unique<char[]>(bytes + kPadding + kMaskChunk);
-  char* base = storage.get() + (kMaskChunk - reinterpret_cast<std::uintptr_t>(storage.get()) % kMaskChunk);
+  char* base =
+      storage.get() + (kMaskChunk - reinterpret_cast<std::uintptr_t>(storage.get()) % kMaskChunk);
   if (used != 0) std::memcpy(base, base_, used);
   storage_ = std::move(storage);
   base_ = base;
@@ -103,7 +104,7 @@ std::unique_ptr<ByteSource> InputStage::takeRest(const char* p) {
   // a limit for the end of its input. From here on the input is read to its end.
   if (limiter_ != nullptr) limiter_->goOnToTheEnd();
   lineFeedsBeforeBase_ += countLineFeeds(base_, p);
-  const auto rest = failed_ ? PrefixedSource::Rest::failed
+  const auto rest = failed_  ? PrefixedSource::Rest::failed
                     : ended_ ? PrefixedSource::Rest::ended
                              : PrefixedSource::Rest::open;
   // The bytes read so far, then the rest of the source. A second
@@ -114,7 +115,8 @@ std::unique_ptr<ByteSource> InputStage::takeRest(const char* p) {
   std::unique_ptr<ByteSource> input;
   if (table_ != nullptr) {
     auto rawRest = std::make_unique<PrefixedSource>(std::string(), *source_, rest);
-    auto translated = std::make_unique<DecodingSource>(std::move(rawRest), makeSingleByteDecoder(*table_), "");
+    auto translated =
+        std::make_unique<DecodingSource>(std::move(rawRest), makeSingleByteDecoder(*table_), "");
     input = std::make_unique<PrefixedSource>(std::move(buffered), std::move(translated), rest);
     table_ = nullptr;
   } else {
@@ -126,7 +128,8 @@ std::unique_ptr<ByteSource> InputStage::takeRest(const char* p) {
   return input;
 }
 
-void InputStage::decodeFrom(std::unique_ptr<ByteSource> source, const SingleByteTable* table, bool bytesAsTheyAre) {
+void InputStage::decodeFrom(std::unique_ptr<ByteSource> source, const SingleByteTable* table,
+                            bool bytesAsTheyAre) {
   bytesAsTheyAre_ = bytesAsTheyAre;
   // The old source may still be read through the new one, so it stays.
   ownedSources_.push_back(std::move(source));

@@ -108,7 +108,7 @@ class InputStage {
   bool failed_ = false;
   bool atLimit_ = false;
   bool bytesAsTheyAre_ = true;
-  bool highBytes_ = false;               // the last mask pass met a byte of 0x80 or above
+  bool highBytes_ = false;  // the last mask pass met a byte of 0x80 or above
   std::uint64_t lineFeedsBeforeBase_ = 0;
   std::uint64_t bufferLineFeeds_ = 0;  // in [base_, end_)
 };

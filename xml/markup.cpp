@@ -16,7 +16,8 @@ namespace {
 // a quote; the value runs to the next quote of the same kind. Without such a
 // place there is no value.
 std::string_view declarationValue(std::string_view content, std::string_view param) {
-  for (std::size_t at = content.find(param); at != std::string_view::npos; at = content.find(param, at + 1)) {
+  for (std::size_t at = content.find(param); at != std::string_view::npos;
+       at = content.find(param, at + 1)) {
     const std::string_view rest = content.substr(at + param.size());
     if (rest.size() < 2 || rest[0] != '=' || (rest[1] != '"' && rest[1] != '\'')) continue;
     const std::size_t close = rest.find(rest[1], 2);

@@ -27,7 +27,8 @@ inline bool validName(std::string_view name, std::uint8_t seen) {
 // The end of the run of name bytes at s; `seen` gathers the classes of the
 // bytes in it (a colon, bytes >= 0x80). The zero after the buffer ends it.
 inline char* scanNameBytes(char* s, std::uint8_t& seen) {
-  for (std::uint8_t cls; (cls = kByteClass[static_cast<unsigned char>(*s)]) & kNameByte; ++s) seen |= cls;
+  for (std::uint8_t cls; (cls = kByteClass[static_cast<unsigned char>(*s)]) & kNameByte; ++s)
+    seen |= cls;
   return s;
 }
 

@@ -19,7 +19,8 @@ void OpenElements::watch(const std::vector<std::string>& names) {
 
 void OpenElements::resolveNamespace(Element& e) {
   const std::string_view raw = rawName(e);
-  const std::string_view prefix = e.localOffset == 0 ? std::string_view() : raw.substr(0, e.localOffset - 1);
+  const std::string_view prefix =
+      e.localOffset == 0 ? std::string_view() : raw.substr(0, e.localOffset - 1);
   // Copied first: the arena may move when the namespace is appended.
   const std::string ns(namespaceOf(prefix));
   arena_.append(ns);

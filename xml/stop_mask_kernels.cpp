@@ -54,16 +54,18 @@ MaskSummary scalarKernel(const char* bytes, std::size_t chunks, MaskWord* stops,
 // a saturating subtraction is zero exactly for the bytes in range.
 __attribute__((target("sse2"))) inline __m128i inRange(__m128i v, char lo, char hi) {
   const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(lo));
-  return _mm_cmpeq_epi8(_mm_subs_epu8(offset, _mm_set1_epi8(static_cast<char>(hi - lo))), _mm_setzero_si128());
+  return _mm_cmpeq_epi8(_mm_subs_epu8(offset, _mm_set1_epi8(static_cast<char>(hi - lo))),
+                        _mm_setzero_si128());
 }
 
 // SSE2 has no byte shuffle, so each kind of byte is a compare of its own.
-__attribute__((target("sse2"))) MaskSummary sse2Kernel(const char* bytes, std::size_t chunks, MaskWord* stops,
-                                                       MaskWord* nameEnds) {
+__attribute__((target("sse2"))) MaskSummary sse2Kernel(const char* bytes, std::size_t chunks,
+                                                       MaskWord* stops, MaskWord* nameEnds) {
   const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), bracket = _mm_set1_epi8(']');
   const __m128i dquote = _mm_set1_epi8('"'), squote = _mm_set1_epi8('\''), cr = _mm_set1_epi8('\r');
   const __m128i tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(0x20);
-  const __m128i caseBit = _mm_set1_epi8(0x20), slash = _mm_set1_epi8('/'), underscore = _mm_set1_epi8('_');
+  const __m128i caseBit = _mm_set1_epi8(0x20), slash = _mm_set1_epi8('/'),
+                underscore = _mm_set1_epi8('_');
   std::uint64_t lineFeeds = 0;
   __m128i anyHigh = _mm_setzero_si128();
   for (std::size_t c = 0; c < chunks; ++c, bytes += kMaskChunk) {
@@ -73,17 +75,22 @@ __attribute__((target("sse2"))) MaskSummary sse2Kernel(const char* bytes, std::s
       anyHigh = _mm_or_si128(anyHigh, v);
       const __m128i isLf = _mm_cmpeq_epi8(v, lf);
       // Signed compare: below 0x20 holds the controls and every byte >= 0x80.
-      const __m128i control = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), isLf), _mm_cmplt_epi8(v, space));
-      const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, bracket), _mm_cmpeq_epi8(v, cr)));
+      const __m128i control =
+          _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), isLf), _mm_cmplt_epi8(v, space));
+      const __m128i marks =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, bracket), _mm_cmpeq_epi8(v, cr)));
       const __m128i quotes = _mm_or_si128(_mm_cmpeq_epi8(v, dquote), _mm_cmpeq_epi8(v, squote));
       const __m128i isStop = _mm_or_si128(_mm_or_si128(marks, quotes), control);
       // "-", ".", the digits (0x2D to 0x39 but "/"), letters in either case, "_".
       const __m128i digitsAndMarks = _mm_andnot_si128(_mm_cmpeq_epi8(v, slash), inRange(v, '-', '9'));
       const __m128i letters = inRange(_mm_or_si128(v, caseBit), 'a', 'z');
-      const __m128i plainName = _mm_or_si128(_mm_or_si128(digitsAndMarks, letters), _mm_cmpeq_epi8(v, underscore));
-      stop |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(isStop))) << (16 * i);
-      nameEnd |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(~_mm_movemask_epi8(plainName))) << (16 * i);
+      const __m128i plainName =
+          _mm_or_si128(_mm_or_si128(digitsAndMarks, letters), _mm_cmpeq_epi8(v, underscore));
+      stop |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(isStop)))
+              << (16 * i);
+      nameEnd |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(~_mm_movemask_epi8(plainName)))
+                 << (16 * i);
       lineFeeds += static_cast<unsigned>(std::popcount(static_cast<unsigned>(_mm_movemask_epi8(isLf))));
     }
     storeChunk(stops + c * kWordsPerChunk, stop);
@@ -125,7 +132,7 @@ alignas(64) constexpr auto kNameHighLanes = perLane(kNameHigh);
 // One 32-byte step at a time, counting in 32-bit registers: the i386 build
 // has eight vector registers and few others, and anything more spills.
 __attribute__((target("avx2,popcnt"))) MaskSummary avx2Kernel(const char* bytes, std::size_t chunks,
-                                                               MaskWord* stops, MaskWord* nameEnds) {
+                                                              MaskWord* stops, MaskWord* nameEnds) {
   const __m256i stopLow = _mm256_load_si256(reinterpret_cast<const __m256i*>(kStopLowLanes.data()));
   const __m256i stopHigh = _mm256_load_si256(reinterpret_cast<const __m256i*>(kStopHighLanes.data()));
   const __m256i nameLow = _mm256_load_si256(reinterpret_cast<const __m256i*>(kNameLowLanes.data()));
@@ -139,11 +146,16 @@ __attribute__((target("avx2,popcnt"))) MaskSummary avx2Kernel(const char* bytes,
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
     const __m256i low = _mm256_and_si256(v, nibble);
     const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
-    const __m256i stopBits = _mm256_and_si256(_mm256_shuffle_epi8(stopLow, low), _mm256_shuffle_epi8(stopHigh, high));
-    const __m256i nameBits = _mm256_and_si256(_mm256_shuffle_epi8(nameLow, low), _mm256_shuffle_epi8(nameHigh, high));
-    const auto stop = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(stopBits, _mm256_setzero_si256())));
-    const auto nameEnd = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(nameBits, _mm256_setzero_si256())));
-    lineFeeds += static_cast<unsigned>(std::popcount(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)))));
+    const __m256i stopBits =
+        _mm256_and_si256(_mm256_shuffle_epi8(stopLow, low), _mm256_shuffle_epi8(stopHigh, high));
+    const __m256i nameBits =
+        _mm256_and_si256(_mm256_shuffle_epi8(nameLow, low), _mm256_shuffle_epi8(nameHigh, high));
+    const auto stop = ~static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(stopBits, _mm256_setzero_si256())));
+    const auto nameEnd = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(nameBits, _mm256_setzero_si256())));
+    lineFeeds += static_cast<unsigned>(
+        std::popcount(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)))));
     highBits |= static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
     // Little-endian words: the first 32 bytes are the low half of a 64-bit word.
     std::memcpy(stopHalves + 4 * step, &stop, 4);
@@ -152,10 +164,14 @@ __attribute__((target("avx2,popcnt"))) MaskSummary avx2Kernel(const char* bytes,
   return {lineFeeds, highBits != 0};
 }
 
-__attribute__((target("avx512f,avx512bw,popcnt"))) MaskSummary avx512Kernel(const char* bytes, std::size_t chunks,
-                                                                            MaskWord* stops, MaskWord* nameEnds) {
-  const __m512i stopLow = _mm512_load_si512(kStopLowLanes.data()), stopHigh = _mm512_load_si512(kStopHighLanes.data());
-  const __m512i nameLow = _mm512_load_si512(kNameLowLanes.data()), nameHigh = _mm512_load_si512(kNameHighLanes.data());
+__attribute__((target("avx512f,avx512bw,popcnt"))) MaskSummary avx512Kernel(const char* bytes,
+                                                                            std::size_t chunks,
+                                                                            MaskWord* stops,
+                                                                            MaskWord* nameEnds) {
+  const __m512i stopLow = _mm512_load_si512(kStopLowLanes.data()),
+                stopHigh = _mm512_load_si512(kStopHighLanes.data());
+  const __m512i nameLow = _mm512_load_si512(kNameLowLanes.data()),
+                nameHigh = _mm512_load_si512(kNameHighLanes.data());
   const __m512i nibble = _mm512_set1_epi8(0x0F), lf = _mm512_set1_epi8('\n');
   std::uint64_t lineFeeds = 0;
   __m512i anyHigh = _mm512_setzero_si512();
@@ -164,12 +180,14 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) MaskSummary avx512Kernel(cons
     anyHigh = _mm512_or_si512(anyHigh, v);
     const __m512i low = _mm512_and_si512(v, nibble);
     const __m512i high = _mm512_and_si512(_mm512_srli_epi16(v, 4), nibble);
-    const std::uint64_t stop = _mm512_test_epi8_mask(_mm512_shuffle_epi8(stopLow, low), _mm512_shuffle_epi8(stopHigh, high));
+    const std::uint64_t stop =
+        _mm512_test_epi8_mask(_mm512_shuffle_epi8(stopLow, low), _mm512_shuffle_epi8(stopHigh, high));
     const std::uint64_t nameEnd =
         _mm512_testn_epi8_mask(_mm512_shuffle_epi8(nameLow, low), _mm512_shuffle_epi8(nameHigh, high));
     storeChunk(stops + c * kWordsPerChunk, stop);
     storeChunk(nameEnds + c * kWordsPerChunk, nameEnd);
-    lineFeeds += static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(_mm512_cmpeq_epi8_mask(v, lf))));
+    lineFeeds +=
+        static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(_mm512_cmpeq_epi8_mask(v, lf))));
   }
   return {lineFeeds, _mm512_movepi8_mask(anyHigh) != 0};
 }
@@ -181,10 +199,12 @@ std::span<const NamedMaskKernel> detectKernels() {
   std::size_t n = 0;
 #if CORVANE_X86
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("popcnt")) {
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f") &&
+      __builtin_cpu_supports("popcnt")) {
     found[n++] = {"avx512", avx512Kernel};
   }
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) found[n++] = {"avx2", avx2Kernel};
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
+    found[n++] = {"avx2", avx2Kernel};
   if (__builtin_cpu_supports("sse2")) found[n++] = {"sse2", sse2Kernel};
 #endif
   found[n++] = {"scalar", scalarKernel};

@@ -30,7 +30,8 @@ struct MaskSummary {
 
 // Writes the stop and name-end masks of the bytes [bytes, bytes + chunks *
 // kMaskChunk), word by word from the first byte, and sums up those bytes.
-using MaskKernel = MaskSummary (*)(const char* bytes, std::size_t chunks, MaskWord* stops, MaskWord* nameEnds);
+using MaskKernel = MaskSummary (*)(const char* bytes, std::size_t chunks, MaskWord* stops,
+                                   MaskWord* nameEnds);
 
 struct NamedMaskKernel {
   const char* name;
@@ -50,8 +51,8 @@ constexpr bool isStopByte(unsigned char c) {
   return c == '<' || c == '&' || c == ']' || c == '"' || c == '\'';
 }
 constexpr bool isNameEndByte(unsigned char c) {
-  const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                     c == '.' || c == '-';
+  const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '_' || c == '.' || c == '-';
   return !plain;
 }
 

@@ -106,7 +106,8 @@ bool Tokenizer::deliver(Token token, Reader& reader) {
     if (c != ' ') return false;
     char* const attribute = s + 1;
     s = in_.nextNameEnd(attribute);
-    if (s == attribute || *s != '=' || !hasClass(static_cast<unsigned char>(*attribute), kNameStart)) return false;
+    if (s == attribute || *s != '=' || !hasClass(static_cast<unsigned char>(*attribute), kNameStart))
+      return false;
     if (s - attribute >= 5 && std::memcmp(attribute, "xmlns", 5) == 0) return false;
     const char quote = s[1];
     if (quote != '"' && quote != '\'') return false;

@@ -4,12 +4,12 @@
 
 namespace corvane {
 
-Tokenizer::Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook charsetHook, std::size_t blockSize,
-                     MaskKernel kernel)
+Tokenizer::Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook charsetHook,
+                     std::size_t blockSize, MaskKernel kernel)
     : in_(source, blockSize, kernel), p_(in_.base()), entities_(entities), charsetHook_(charsetHook) {}
 
-Tokenizer::Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook charsetHook, const Snapshot& before,
-                     std::size_t blockSize, MaskKernel kernel)
+Tokenizer::Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook charsetHook,
+                     const Snapshot& before, std::size_t blockSize, MaskKernel kernel)
     : Tokenizer(source, entities, charsetHook, blockSize, kernel) {
   elements_ = before.elements;
   in_.translateWith(before.table);
@@ -57,8 +57,8 @@ Token Tokenizer::syntaxError(XmlErrorKind kind, std::string_view detail) {
   return fail(kind, detail);
 }
 
-Token Tokenizer::mismatchError(XmlErrorKind kind, std::string_view a, std::string_view b, std::string_view c,
-                               std::string_view d) {
+Token Tokenizer::mismatchError(XmlErrorKind kind, std::string_view a, std::string_view b,
+                               std::string_view c, std::string_view d) {
   error_.details[2] = c;
   error_.details[3] = d;
   error_.line = 1 + in_.lineFeedsBefore(p_);
@@ -197,8 +197,10 @@ Token Tokenizer::scanStartTag() {
     c = nextByte();
     if (c < 0) return endOfInputError();
     if (c != '"' && c != '\'') return syntaxError(XmlErrorKind::unquotedAttributeValue);
-    if (!scanAttributeValue(static_cast<char>(c), declaresDefault || declaresPrefix)) return Token::Error;
-    if (declaresDefault || declaresPrefix) elements_.bind(declaresDefault ? std::string_view() : declaredPrefix_, text_);
+    if (!scanAttributeValue(static_cast<char>(c), declaresDefault || declaresPrefix))
+      return Token::Error;
+    if (declaresDefault || declaresPrefix)
+      elements_.bind(declaresDefault ? std::string_view() : declaredPrefix_, text_);
   }
   pendingEnd_ = selfClosing;
   startedElement(elements_.endStartTag());
@@ -225,8 +227,8 @@ Token Tokenizer::scanEndTag() {
     const std::string_view openLocal = elements_.localName(top);
     if (openLocal != local) return mismatchError(XmlErrorKind::endTagOfOtherElement, openLocal, local);
     const std::string_view openSpace = elements_.namespaceOf(top);
-    const std::string_view endSpace =
-        elements_.namespaceOf(colon == std::string_view::npos ? std::string_view() : raw.substr(0, colon));
+    const std::string_view endSpace = elements_.namespaceOf(
+        colon == std::string_view::npos ? std::string_view() : raw.substr(0, colon));
     if (openSpace != endSpace) {
       return mismatchError(XmlErrorKind::endTagInOtherNamespace, openLocal, openSpace, local, endSpace);
     }

@@ -25,8 +25,8 @@ enum class XmlErrorKind : std::uint8_t {
   doubleHyphenInComment,
   invalidCdataOpener,
   cdataEndInText,
-  invalidEntity,           // the reference as read
-  invalidName,             // the name
+  invalidEntity,  // the reference as read
+  invalidName,    // the name
   invalidUtf8,
   illegalCharacter,        // code point
   endTagWithoutElement,    // local name

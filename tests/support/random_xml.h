@@ -19,8 +19,9 @@ class RandomXml {
 
   std::string document() {
     std::string out;
-    if (chance(3)) out += pick({"<?xml version=\"1.0\"?>\n", "<?xml version='1.0' encoding='ISO-8859-1'?>\n",
-                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"});
+    if (chance(3))
+      out += pick({"<?xml version=\"1.0\"?>\n", "<?xml version='1.0' encoding='ISO-8859-1'?>\n",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"});
     if (chance(3)) out += "<!DOCTYPE dblp SYSTEM \"dblp.dtd\" [<!ENTITY x \"<y>\">]>\n";
     out += chance(4) ? "<dblp xmlns:p='u'>\n" : "<dblp>\n";
     const int entries = 1 + static_cast<int>(random_() % 8);
@@ -37,12 +38,14 @@ class RandomXml {
   }
 
   void element(std::string& out, int depth) {
-    const std::string_view name =
-        depth > 3 ? "i" : pick({"article", "inproceedings", "author", "author", "title", "www", "p:author", "x:article", "Author"});
+    const std::string_view name = depth > 3 ? "i"
+                                            : pick({"article", "inproceedings", "author", "author",
+                                                    "title", "www", "p:author", "x:article", "Author"});
     out += '<';
     out += name;
     while (chance(3)) {
-      out += pick({" key=\"a&amp;b\"", " mdate='2020'", " orcid=\"0-1\"", " xmlns:x=\"v\"", " a = 'q\"r'", " b=\"&#233;\""});
+      out += pick({" key=\"a&amp;b\"", " mdate='2020'", " orcid=\"0-1\"", " xmlns:x=\"v\"",
+                   " a = 'q\"r'", " b=\"&#233;\""});
     }
     if (chance(8)) {
       out += "/>";
@@ -56,7 +59,8 @@ class RandomXml {
       } else if (depth < 5) {
         element(out, depth + 1);
       }
-      if (chance(6)) out += pick({"<!-- c -- >-->", "<!--\n<article>-->", "<?pi x?>", "<![CDATA[a]]>b<&]]>"});
+      if (chance(6))
+        out += pick({"<!-- c -- >-->", "<!--\n<article>-->", "<?pi x?>", "<![CDATA[a]]>b<&]]>"});
     }
     out += "</";
     out += chance(40) ? "other" : name;
@@ -67,8 +71,8 @@ class RandomXml {
   void text(std::string& out) {
     const int pieces = 1 + static_cast<int>(random_() % 4);
     for (int i = 0; i < pieces; ++i) {
-      out += pick({"Jos", "&eacute;", " Doe", "&amp;uuml;", "&#x41;", "&#252;", "\r\n", "\r", "\n  ", "Z\xC3\xBC", "\xE9",
-                   "a]b", "'\"", "1 > 0", "&lt;&gt;", "\t"});
+      out += pick({"Jos", "&eacute;", " Doe", "&amp;uuml;", "&#x41;", "&#252;", "\r\n", "\r", "\n  ",
+                   "Z\xC3\xBC", "\xE9", "a]b", "'\"", "1 > 0", "&lt;&gt;", "\t"});
     }
     if (chance(60)) out += fault();
   }

@@ -37,7 +37,8 @@ std::string decoded(std::string_view label, std::string bytes, std::size_t chunk
   // tokenizer translates it by.
   const std::size_t ending = text.rfind('|');
   std::string utf8(3 * ending + 1, '\0');
-  utf8.resize(static_cast<std::size_t>(decodeSingleByte(*decoded->table, text.data(), ending, utf8.data()) - utf8.data()));
+  utf8.resize(static_cast<std::size_t>(
+      decodeSingleByte(*decoded->table, text.data(), ending, utf8.data()) - utf8.data()));
   return utf8 + text.substr(ending);
 }
 

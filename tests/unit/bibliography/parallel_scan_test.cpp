@@ -32,7 +32,8 @@ std::string sequential(const std::string& xml) {
   MemorySource source(xml);
   Tokenizer tokenizer(source, lookupEntity, charsetReader);
   Recorder recorder;
-  if (const auto error = parseDocument(tokenizer, recorder)) recorder.text += "error: " + error->message();
+  if (const auto error = parseDocument(tokenizer, recorder))
+    recorder.text += "error: " + error->message();
   return recorder.text;
 }
 
@@ -40,7 +41,8 @@ std::string sequential(const std::string& xml) {
 class TempFile {
  public:
   explicit TempFile(const std::string& bytes) {
-    std::string name = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + std::string("/corvane-XXXXXX");
+    std::string name =
+        (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + std::string("/corvane-XXXXXX");
     fd_ = ::mkstemp(name.data());
     ::unlink(name.c_str());
     EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -112,7 +114,8 @@ TEST(ScanInParts, EveryCutGivesTheErrorAndLineOfOneReader) {
   };
   for (const char* error : errors) expectEveryCutAlike(body + error);
   // An error early on, while a later part reads fine.
-  expectEveryCutAlike("<dblp>\n<article><author>&bad;</author></article>\n" + base.substr(base.find("<article")));
+  expectEveryCutAlike("<dblp>\n<article><author>&bad;</author></article>\n" +
+                      base.substr(base.find("<article")));
 }
 
 TEST(ScanInParts, NamespacesAndSeveralRootsHoldAcrossCuts) {
@@ -126,7 +129,8 @@ TEST(ScanInParts, NamespacesAndSeveralRootsHoldAcrossCuts) {
 TEST(ScanInParts, DecodersWithStateReadInOnePart) {
   // After a declared UTF-16 the bytes are no longer the file's: no cut applies.
   std::string xml = "<?xml version='1.0' encoding='utf-16le'?>";
-  for (const char c : std::string("<dblp>\n<article><author>A</author><author>B</author></article>\n</dblp>\n")) {
+  for (const char c :
+       std::string("<dblp>\n<article><author>A</author><author>B</author></article>\n</dblp>\n")) {
     xml += c;
     xml += '\0';
   }

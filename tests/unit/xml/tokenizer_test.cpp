@@ -44,15 +44,30 @@ std::string tokens(std::string_view input, std::size_t chunk, std::size_t block 
   std::string out;
   for (;;) {
     switch (tokenizer.next()) {
-      case Token::StartElement: out += "S(" + std::string(tokenizer.name()) + ") "; break;
-      case Token::EndElement: out += "E(" + std::string(tokenizer.name()) + ") "; break;
-      case Token::Text: out += "T[" + std::string(tokenizer.text()) + "] "; break;
-      case Token::Comment: out += "C "; break;
-      case Token::ProcInst: out += "P "; break;
-      case Token::Directive: out += "D "; break;
-      case Token::End: return out + "END";
-      case Token::Error: return out + "ERR(" + tokenizer.error().message() + ")";
-      case Token::Boundary: return out + "BOUNDARY";
+      case Token::StartElement:
+        out += "S(" + std::string(tokenizer.name()) + ") ";
+        break;
+      case Token::EndElement:
+        out += "E(" + std::string(tokenizer.name()) + ") ";
+        break;
+      case Token::Text:
+        out += "T[" + std::string(tokenizer.text()) + "] ";
+        break;
+      case Token::Comment:
+        out += "C ";
+        break;
+      case Token::ProcInst:
+        out += "P ";
+        break;
+      case Token::Directive:
+        out += "D ";
+        break;
+      case Token::End:
+        return out + "END";
+      case Token::Error:
+        return out + "ERR(" + tokenizer.error().message() + ")";
+      case Token::Boundary:
+        return out + "BOUNDARY";
     }
   }
 }
@@ -85,8 +100,8 @@ TEST(Tokenizer, TokensAndTextPieces) {
       {"empty input", "", "END"},
       {"element with text", "<a>x y</a>", "S(a) T[x y] E(a) END"},
       {"self-closing", "<a/><b />", "S(a) E(a) S(b) E(b) END"},
-      {"attributes in both quotes, no blank between",
-       "<a x='1' y = \"2\"z='>'>t</a>", "S(a) T[t] E(a) END"},
+      {"attributes in both quotes, no blank between", "<a x='1' y = \"2\"z='>'>t</a>",
+       "S(a) T[t] E(a) END"},
       {"prefixed names give the local name", "<x:a><x:y:b/></x:a>", "S(a) S(y:b) E(y:b) E(a) END"},
       {"several roots and text outside", "t<a/>u<b></b>v", "T[t] S(a) E(a) T[u] S(b) E(b) T[v] END"},
       {"comment splits text", "<a>x<!-- c -->y</a>", "S(a) T[x] C T[y] E(a) END"},
@@ -105,12 +120,14 @@ TEST(Tokenizer, TokensAndTextPieces) {
        "S(a) T[ABcC\xEF\xBF\xBD] E(a) END"},
       {"reference to CR is kept", "<a>&#13;</a>", "S(a) T[\r] E(a) END"},
       {"a lone > is text", "<a>1 > 0</a>", "S(a) T[1 > 0] E(a) END"},
-      {"utf-8 text", "<a>Zo\xC3\xAB \xF0\x9F\x98\x80</a>", "S(a) T[Zo\xC3\xAB \xF0\x9F\x98\x80] E(a) END"},
+      {"utf-8 text", "<a>Zo\xC3\xAB \xF0\x9F\x98\x80</a>",
+       "S(a) T[Zo\xC3\xAB \xF0\x9F\x98\x80] E(a) END"},
       {"byte order mark is text", "\xEF\xBB\xBF<a/>", "T[\xEF\xBB\xBF] S(a) E(a) END"},
       {"doctype with nesting, quotes and comments",
        "<!DOCTYPE d [<!ENTITY e \"x>y\"><!-- > --><!ELEMENT a (b)>]><a>&e;</a>",
        "D S(a) " SYNTAX(1, "invalid character entity &e;")},
-      {"text before end of input is delivered first", "<a>abc", "S(a) T[abc] " SYNTAX(1, "unexpected EOF")},
+      {"text before end of input is delivered first", "<a>abc",
+       "S(a) T[abc] " SYNTAX(1, "unexpected EOF")},
       {"default namespace matches", "<a xmlns='u'><b/></a>", "S(a) S(b) E(b) E(a) END"},
       {"declared prefix matches by namespace", "<p:a xmlns:p='u' xmlns:q='u'></q:a>", "S(a) E(a) END"},
       {"xml declaration, version and utf-8 labels", "<?xml version=\"1.0\" encoding='UTF-8'?><a/>",
@@ -125,7 +142,8 @@ TEST(Tokenizer, TokensAndTextPieces) {
 
 TEST(Tokenizer, Errors) {
   const Case cases[] = {
-      {"open element at end", "<a>\n<b>\n</b>", "S(a) T[\n] S(b) T[\n] E(b) " SYNTAX(3, "unexpected EOF")},
+      {"open element at end", "<a>\n<b>\n</b>",
+       "S(a) T[\n] S(b) T[\n] E(b) " SYNTAX(3, "unexpected EOF")},
       {"end inside a tag", "<a x='1'", SYNTAX(1, "unexpected EOF")},
       {"end inside a comment", "<!-- x", SYNTAX(1, "unexpected EOF")},
       {"end inside a reference", "<a>&amp", "S(a) " SYNTAX(1, "unexpected EOF")},
@@ -140,12 +158,15 @@ TEST(Tokenizer, Errors) {
       {"slash not closing", "<a/ >", SYNTAX(1, "expected /> in element")},
       {"< in attribute", "<a x='<'>", SYNTAX(1, "unescaped < inside quoted string")},
       {"bad comment opener", "<!-x>", SYNTAX(1, "invalid sequence <!- not part of <!--")},
-      {"double hyphen in comment", "<!-- a -- b -->", SYNTAX(1, "invalid sequence \"--\" not allowed in comments")},
+      {"double hyphen in comment", "<!-- a -- b -->",
+       SYNTAX(1, "invalid sequence \"--\" not allowed in comments")},
       {"bad cdata opener", "<![CDATX[", SYNTAX(1, "invalid <![ sequence")},
       {"]]> in text", "<a>x]]>y</a>", "S(a) " SYNTAX(1, "unescaped ]]> not in CDATA section")},
       {"unknown entity", "<a>\n&foo;</a>", "S(a) " SYNTAX(2, "invalid character entity &foo;")},
-      {"entity without semicolon", "<a>&foo bar</a>", "S(a) " SYNTAX(1, "invalid character entity &foo (no semicolon)")},
-      {"digits without semicolon", "<a>&#65b</a>", "S(a) " SYNTAX(1, "invalid character entity &#65 (no semicolon)")},
+      {"entity without semicolon", "<a>&foo bar</a>",
+       "S(a) " SYNTAX(1, "invalid character entity &foo (no semicolon)")},
+      {"digits without semicolon", "<a>&#65b</a>",
+       "S(a) " SYNTAX(1, "invalid character entity &#65 (no semicolon)")},
       {"lone ampersand", "<a>& b</a>", "S(a) " SYNTAX(1, "invalid character entity & (no semicolon)")},
       {"capital X", "<a>&#X41;</a>", "S(a) " SYNTAX(1, "invalid character entity &# (no semicolon)")},
       {"no digits", "<a>&#;</a>", "S(a) " SYNTAX(1, "invalid character entity &#;")},
@@ -153,8 +174,10 @@ TEST(Tokenizer, Errors) {
       {"beyond unicode", "<a>&#x110000;</a>", "S(a) " SYNTAX(1, "invalid character entity &#x110000;")},
       {"too large to read", "<a>&#99999999999999999999999;</a>",
        "S(a) " SYNTAX(1, "invalid character entity &#99999999999999999999999;")},
-      {"reference name not an XML name", "<a>&1x;</a>", "S(a) " SYNTAX(1, "invalid character entity &1x;")},
-      {"entity names are case-sensitive", "<a>&EACUTE;</a>", "S(a) " SYNTAX(1, "invalid character entity &EACUTE;")},
+      {"reference name not an XML name", "<a>&1x;</a>",
+       "S(a) " SYNTAX(1, "invalid character entity &1x;")},
+      {"entity names are case-sensitive", "<a>&EACUTE;</a>",
+       "S(a) " SYNTAX(1, "invalid character entity &EACUTE;")},
       {"invalid element name", "<1a/>", SYNTAX(1, "invalid XML name: 1a")},
       {"invalid utf-8, reported at the end of the piece", "<a>\xC3\x28\nx</a>",
        "S(a) " SYNTAX(2, "invalid UTF-8")},
@@ -165,20 +188,26 @@ TEST(Tokenizer, Errors) {
       {"U+FFFE in text", "<a>\xEF\xBF\xBE</a>", "S(a) " SYNTAX(1, "illegal character code U+FFFE")},
       {"bad character in attribute", "<a x='\x01'/>", SYNTAX(1, "illegal character code U+0001")},
       {"first flaw wins", "<a>\x01\xC3\x28</a>", "S(a) " SYNTAX(1, "illegal character code U+0001")},
-      {"reference error beats an earlier flaw", "<a>\x01&foo;</a>", "S(a) " SYNTAX(1, "invalid character entity &foo;")},
+      {"reference error beats an earlier flaw", "<a>\x01&foo;</a>",
+       "S(a) " SYNTAX(1, "invalid character entity &foo;")},
       {"end tag without open element", "</a>", SYNTAX(1, "unexpected end element </a>")},
-      {"end tag of the wrong element", "<a><b></a>", "S(a) S(b) " SYNTAX(1, "element <b> closed by </a>")},
-      {"same local name, other namespace", "<x:a></y:a>", "S(a) " SYNTAX(1, "element <a> in space x closed by </a> in space y")},
+      {"end tag of the wrong element", "<a><b></a>",
+       "S(a) S(b) " SYNTAX(1, "element <b> closed by </a>")},
+      {"same local name, other namespace", "<x:a></y:a>",
+       "S(a) " SYNTAX(1, "element <a> in space x closed by </a> in space y")},
       {"declared namespace differs", "<a xmlns='u'></p:a>",
        "S(a) " SYNTAX(1, "element <a> in space u closed by </a> in space p")},
       {"xml prefix", "<xml:a></a>",
-       "S(a) " SYNTAX(1, "element <a> in space http://www.w3.org/XML/1998/namespace closed by </a> in space ")},
-      {"unsupported version", "<?xml version='1.1'?>", "ERR(xml: unsupported version \"1.1\"; only version 1.0 is supported)"},
+       "S(a) " SYNTAX(
+           1, "element <a> in space http://www.w3.org/XML/1998/namespace closed by </a> in space ")},
+      {"unsupported version", "<?xml version='1.1'?>",
+       "ERR(xml: unsupported version \"1.1\"; only version 1.0 is supported)"},
       {"version is the first quoted one", "<?xml version=1 version ='1' version='1.1' version='1.0'?>",
        "ERR(xml: unsupported version \"1.1\"; only version 1.0 is supported)"},
       {"charset hook fails", "<?xml version=\"1.0\" encoding=\"latin1\"?><a/>",
        "ERR(xml: opening charset \"latin1\": no decoder for latin1)"},
-      {"lone CR does not count as a line", "<a>\r\r&bad;</a>", "S(a) " SYNTAX(1, "invalid character entity &bad;")},
+      {"lone CR does not count as a line", "<a>\r\r&bad;</a>",
+       "S(a) " SYNTAX(1, "invalid character entity &bad;")},
   };
   for (const Case& c : cases) expectTokens(c);
 }
@@ -207,7 +236,8 @@ TEST(Tokenizer, TextNotKeptIsStillChecked) {
 TEST(Tokenizer, LongTokensCrossManyBuffers) {
   const std::string name(5000, 'n');
   const std::string text(100000, 't');
-  const std::string input = "<" + name + " a='" + text + "'>" + text + "<!--" + text + "--></" + name + ">";
+  const std::string input =
+      "<" + name + " a='" + text + "'>" + text + "<!--" + text + "--></" + name + ">";
   const std::string want = "S(" + name + ") T[" + text + "] C E(" + name + ") END";
   EXPECT_EQ(tokens(input, 1000, 64), want);
   EXPECT_EQ(tokens(input, 7, 4096), want);
@@ -223,7 +253,8 @@ TEST(Tokenizer, EveryKernelReadsGeneratedDocumentsAlike) {
     const std::string want = tokens(xml, 1 << 20, 1 << 16, availableMaskKernels().back().kernel);
     for (const NamedMaskKernel& kernel : availableMaskKernels()) {
       SCOPED_TRACE(kernel.name);
-      for (std::size_t block : {1, 7, 64, 4096}) ASSERT_EQ(tokens(xml, 1 + i % 9, block, kernel.kernel), want);
+      for (std::size_t block : {1, 7, 64, 4096})
+        ASSERT_EQ(tokens(xml, 1 + i % 9, block, kernel.kernel), want);
     }
   }
 }
