@@ -39,9 +39,13 @@ DEFAULT_SIZES = [200, 1000]
 SEED = 1
 
 # Targets, in the units the report prints: MB are 10^6 bytes.
-TARGET_QUERY_MBPS = 500.0
+TARGET_QUERY_MBPS = 2000.0
+TARGET_ONE_THREAD_MBPS = 1300.0
 TARGET_QUERY_RSS_MB = 64.0
-TARGET_BUILD_VS_QUERY = 4.0
+TARGET_QUERY_VS_XMLLINT = 15.0
+AIM_QUERY_VS_WC = 1 / 3
+TARGET_BUILD_VS_QUERY = 2.5
+TARGET_INSTRUCTIONS_PER_BYTE = 10.0
 TARGET_BUILD_RSS_VS_INDEX = 3.0
 TARGET_INDEX_QUERY_VS_CAT = 4.0
 TARGET_INDEX_QUERY_RSS_VS_INDEX = 1.2
@@ -496,16 +500,20 @@ def ratio_rows(t, index_size, baseline_rev):
                  *both(lambda w: w(t["cat_xml"]) / w(q)), "", None))
     if not t["wc_xml"].failure:
         rows.append(("bibliography query vs wc -l (wc time / corvane time)",
-                     *both(lambda w: w(t["wc_xml"]) / w(q)), "", None))
+                     *both(lambda w: w(t["wc_xml"]) / w(q)), f"aim >= {AIM_QUERY_VS_WC:.2f}", None))
     xl = t.get("xmllint")
     if xl and not xl.failure:
-        rows.append(("bibliography query vs xmllint (xmllint time / corvane time)",
-                     *both(lambda w: w(xl) / w(q)), "", None))
+        v = both(lambda w: w(xl) / w(q))
+        rows.append(("bibliography query vs xmllint (xmllint time / corvane time)", *v,
+                     f">= {TARGET_QUERY_VS_XMLLINT:g}", v[0] >= TARGET_QUERY_VS_XMLLINT))
     else:
         rows.append(("bibliography query vs xmllint: xmllint " +
                      ("failed" if xl else "missing"), None, None, "", None))
     one = t["query_one"]
     if not one.failure:
+        v = both(lambda w: one.nbytes / 1e6 / w(one))
+        rows.append(("CORVANE_THREADS=1 bibliography query MB/s", *v,
+                     f">= {TARGET_ONE_THREAD_MBPS:g}", v[0] >= TARGET_ONE_THREAD_MBPS))
         rows.append(("CORVANE_THREADS=1 query time / query time",
                      *both(lambda w: w(one) / w(q)), "", None))
     utf8 = t.get("query_utf8")
@@ -745,7 +753,8 @@ def main():
         size = corpus.xml.stat().st_size
         out += ["", f"instructions ({a.icount.name}, {arch}, {seconds:.0f} s under emulation):",
                 f"  CORVANE_THREADS=1 corvane -name A XML on the {corpus.label} corpus: "
-                f"{count:,} instructions, {count / size:.2f} per input byte"]
+                f"{count:,} instructions, {count / size:.2f} per input byte "
+                f"(target <= {TARGET_INSTRUCTIONS_PER_BYTE:g} for x86-64)"]
     out += [
         "",
         "best, median: from the best and the median wall times; RSS ratios use the highest peak;",
