@@ -1,6 +1,9 @@
 #include "cli/modes.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <system_error>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,10 +99,15 @@ std::optional<RunMode> chooseMode(const CommandLine& commandLine, std::size_t sc
 }
 
 std::size_t scanThreadsFromEnvironment() {
+  // Only plain digits count (strtoul would also take blanks and a sign, and
+  // make "-1" the largest number there is), and no more threads than could
+  // ever pay are started.
   if (const char* setting = std::getenv("CORVANE_THREADS")) {
-    char* end = nullptr;
-    const unsigned long threads = std::strtoul(setting, &end, 10);
-    if (end != setting && *end == '\0' && threads > 0) return threads;
+    const std::string_view digits(setting);
+    std::size_t threads = 0;
+    const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), threads);
+    if (problem == std::errc() && end == digits.data() + digits.size() && threads > 0)
+      return std::min(threads, kMostScanThreads);
   }
   return workerCount();
 }

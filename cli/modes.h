@@ -33,7 +33,8 @@ using RunMode = std::variant<BibliographyQuery, IndexBuild, IndexQuery>;
 std::optional<RunMode> chooseMode(const CommandLine& commandLine, std::size_t scanThreads);
 
 // The threads to scan with: CORVANE_THREADS when it holds a positive
-// number, else one per processor.
+// number in plain digits (at most kMostScanThreads), else one per processor.
+inline constexpr std::size_t kMostScanThreads = 256;
 std::size_t scanThreadsFromEnvironment();
 
 // Each mode writes its report, if it has one, and returns its failure as
