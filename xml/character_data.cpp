@@ -61,6 +61,23 @@ void Tokenizer::stepCarriageReturn(const char*& segment) {
 
 // Reads a reference after its '&' and appends its replacement to the piece.
 bool Tokenizer::readReference() {
+  // Most references are a known ASCII name with its ';' in the buffer:
+  // looked up where they stand. Anything else takes the long way, which
+  // also words the errors.
+  if (hasClass(byteAt(p_), kNameStart)) {
+    std::uint8_t seen = 0;
+    char* const nameEnd = scanNameBytes(p_, seen);
+    if (nameEnd < in_.end() && *nameEnd == ';' && !(seen & kHighByte)) {
+      const std::string_view name(p_, static_cast<std::size_t>(nameEnd - p_));
+      std::string_view replacement = predefinedEntity(name);
+      if (replacement.empty()) replacement = entities_(name);
+      if (!replacement.empty()) {
+        p_ = nameEnd + 1;
+        piece_.append(replacement);
+        return true;
+      }
+    }
+  }
   reference_.assign("&");
   int c = peekByte();
   if (c < 0) return endOfInputError(), false;
