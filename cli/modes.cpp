@@ -56,8 +56,8 @@ class QuerySink final : public RecordSink {
   SingleAuthorCoauthors coauthors_;
 };
 
-// Every record, to the whole index; a later part of the file keeps its
-// records in batches until the parts before it are done.
+// Every record, to the whole index; a later part of the file pairs its
+// records on its own until the parts before it are done.
 class IndexSink final : public RecordSink {
  public:
   explicit IndexSink(BackgroundPairing& pairing) : pairing_(&pairing) {}
@@ -72,13 +72,13 @@ class IndexSink final : public RecordSink {
     return std::unique_ptr<RecordSink>(new IndexSink());
   }
   void takeLaterPart(RecordSink& later) override {
-    pairing_->addBatches(static_cast<IndexSink&>(later).later_.batches());
+    pairing_->addPart(static_cast<IndexSink&>(later).later_);
   }
 
  private:
   IndexSink() = default;
   BackgroundPairing* pairing_ = nullptr;
-  RecordBatches later_;
+  PartPairing later_;
 };
 
 }  // namespace

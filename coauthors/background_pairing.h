@@ -13,19 +13,29 @@ namespace corvane {
 // of names: small enough to stay in cache between the two.
 inline constexpr std::size_t kRecordBatchBytes = std::size_t{1} << 17;
 
-// Records kept in batches, for BackgroundPairing::addBatches: those of a
-// later part of the file, read while the parts before it are paired.
-class RecordBatches {
+// The records of a later part of the file, paired on the thread that reads
+// them while the parts before are still read: its names are numbered in
+// the order this part first meets them, and BackgroundPairing::addPart
+// gives them their ids in the whole index once the parts before are in.
+class PartPairing {
  public:
   template <class Names>
   void addRecord(const Names& names) {
-    if (batches_.empty() || batches_.back().byteSize() >= kRecordBatchBytes) batches_.emplace_back();
-    batches_.back().add(names);
+    batch_.add(names);
+    if (batch_.byteSize() >= kRecordBatchBytes) pairBatch();
   }
-  std::vector<RecordBatch>& batches() { return batches_; }
+  CoauthorIndexBuilder& finish() {
+    pairBatch();
+    return builder_;
+  }
 
  private:
-  std::vector<RecordBatch> batches_;
+  void pairBatch() {
+    builder_.addRecords(batch_);
+    batch_.clear();
+  }
+  RecordBatch batch_;
+  CoauthorIndexBuilder builder_;
 };
 
 // Builds a co-author index on a thread of its own, so that looking up the
@@ -42,12 +52,12 @@ class BackgroundPairing {
     batch.add(names);
     if (batch.byteSize() >= kRecordBatchBytes) consumer_.handOff();
   }
-  // Pairs the records of `batches` after those added so far.
-  void addBatches(std::vector<RecordBatch>& batches) {
-    for (RecordBatch& batch : batches) {
-      consumer_.handOff();
-      std::swap(consumer_.filling(), batch);
-    }
+  // Adds the records of `part` after those added so far. Only the names
+  // new to the index are looked up one by one; the part's own lookups were
+  // made on its thread.
+  void addPart(PartPairing& part) {
+    consumer_.drain();
+    builder_.addRecordsOf(std::move(part.finish()));
   }
 
   // Waits until every record added has been paired, then finishes the

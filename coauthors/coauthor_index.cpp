@@ -20,6 +20,21 @@ void CoauthorIndexBuilder::addRecords(const RecordBatch& batch) {
   names_.internAll(batchNames_, recordIds_);
 }
 
+void CoauthorIndexBuilder::addRecordsOf(CoauthorIndexBuilder&& later) {
+  // `later` numbered its names in the order it first met them; looked up
+  // here in that order, the new ones among them get the ids they would have
+  // got had their records been added here.
+  std::vector<NameId> renumbered;
+  renumbered.reserve(later.names_.size());
+  names_.internAll(later.names_, renumbered);
+  const std::size_t offset = recordIds_.size();
+  recordIds_.reserve(offset + later.recordIds_.size());
+  for (const NameId id : later.recordIds_) recordIds_.push_back(renumbered[id]);
+  recordEnds_.reserve(recordEnds_.size() + later.recordEnds_.size());
+  for (const std::size_t end : later.recordEnds_) recordEnds_.push_back(offset + end);
+  later = CoauthorIndexBuilder();
+}
+
 namespace {
 
 // Where an author appears: the stretch of the record ids that holds one of

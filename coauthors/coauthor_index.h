@@ -71,6 +71,10 @@ class CoauthorIndexBuilder {
   // overlap.
   void addRecords(const RecordBatch& batch);
 
+  // Adds the records of `later`, a builder that took the records after
+  // those of this one, as if they had been added here.
+  void addRecordsOf(CoauthorIndexBuilder&& later);
+
   // Lists, for every author, the records it appears in, and hands all of it
   // over to the index that is read.
   CoauthorIndex finish() &&;

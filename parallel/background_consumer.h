@@ -45,6 +45,16 @@ class BackgroundConsumer {
   }
 
   // Hands over the batch being filled and returns once everything handed
+  // over was consumed; what the batches fed may then be used on the calling
+  // thread until the next hand-over.
+  void drain() {
+    handOff();
+    if (!thread_.joinable()) return;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return consumed_ == filled_; });
+  }
+
+  // Hands over the batch being filled and returns once everything handed
   // over was consumed. Nothing may be handed over after it.
   void finish() {
     if (finished_) return;

@@ -142,6 +142,39 @@ TEST(CoauthorIndex, BatchedAndBackgroundPairingMatchAddingOneByOne) {
   EXPECT_EQ(orderedListsOf(std::move(background).finish()), want);
 }
 
+// A file read in parts pairs each later part on its own thread, with names
+// numbered by that part, and renumbers them when the part is added: the
+// index must be the one of adding every record in order, also for names
+// first met in a later part and records cut anywhere.
+TEST(CoauthorIndex, PartsPairedApartMatchAddingOneByOne) {
+  std::mt19937 random(9);
+  std::vector<std::string> pool;
+  for (int i = 0; i < 3000; ++i) pool.push_back("author " + std::to_string(i));
+  std::vector<std::vector<std::string>> records(12000);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].resize(random() % 5);
+    // New names keep coming, so every part meets some first.
+    for (auto& name : records[i]) name = pool[random() % (1 + i / 4)];
+  }
+  CoauthorIndexBuilder oneByOne;
+  for (const auto& r : records) oneByOne.addRecord(r);
+  const OrderedLists want = orderedListsOf(std::move(oneByOne).finish());
+
+  for (const std::vector<std::size_t>& cuts : std::vector<std::vector<std::size_t>>{
+           {0}, {1}, {6000}, {11999}, {12000}, {100, 5000, 9000}, {3000, 3000, 3001}}) {
+    BackgroundPairing pairing;
+    std::size_t next = 0;
+    for (; next < cuts.front(); ++next) pairing.addRecord(records[next]);
+    for (std::size_t c = 0; c < cuts.size(); ++c) {
+      PartPairing part;
+      const std::size_t end = c + 1 < cuts.size() ? cuts[c + 1] : records.size();
+      for (; next < end; ++next) part.addRecord(records[next]);
+      pairing.addPart(part);
+    }
+    EXPECT_EQ(orderedListsOf(std::move(pairing).finish()), want) << "first cut " << cuts.front();
+  }
+}
+
 TEST(MapToSlice, EveryAuthorGetsItsWholeSet) {
   EXPECT_EQ(mapToSlice(indexOf({})).entryCount(), 0u);
 
