@@ -1,8 +1,9 @@
 #pragma once
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/short_bytes.h"
 
 namespace corvane {
 
@@ -13,24 +14,28 @@ class NameList {
  public:
   void reserve(std::size_t names) { ends_.reserve(names); }
   void add(std::string_view name) {
-    bytes_.append(name);
-    ends_.push_back(bytes_.size());
+    // Names are short: a fixed-size copy beats a library call per name.
+    if (bytes_.size() - size_ < name.size()) bytes_.resize(2 * bytes_.size() + name.size() + 64);
+    copyBytes(bytes_.data() + size_, name);
+    size_ += name.size();
+    ends_.push_back(size_);
   }
   void clear() {
-    bytes_.clear();
+    size_ = 0;
     ends_.clear();
   }
 
   std::size_t size() const { return ends_.size(); }
   // The bytes of all names together.
-  std::size_t byteSize() const { return bytes_.size(); }
+  std::size_t byteSize() const { return size_; }
   std::string_view operator[](std::size_t i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    return std::string_view(bytes_.data() + begin, ends_[i] - begin);
   }
 
  private:
-  std::string bytes_;
+  std::vector<char> bytes_;  // the first size_ of them hold the names
+  std::size_t size_ = 0;
   std::vector<std::size_t> ends_;
 };
 
