@@ -45,8 +45,7 @@ struct Appearance {
 };
 
 // Working space for working out sets: one bit per name, to tell the
-// members found so far apart, clear between sets; and room for the members
-// of one set.
+// members found so far apart; clear between sets.
 class SetWorkspace {
  public:
   explicit SetWorkspace(std::size_t authors) : taken_((authors + 63) / 64, 0) {}
@@ -56,17 +55,7 @@ class SetWorkspace {
   void appendSet(NameId author, const Appearance* first, const Appearance* last, const NameId* recordIds,
                  const Appearance* allEnd, std::vector<NameId>& members) {
     std::uint64_t* const taken = taken_.data();
-    // Whether a name is new is as good as random, so the set is gathered
-    // without a branch for it, in room for every name of the author's
-    // records.
-    std::size_t room = 0;
-    for (const Appearance* it = first; it != last; ++it) room += it->size;
-    if (found_.size() < room) found_.resize(std::max(room, 2 * found_.size()));
-    NameId* const found = found_.data();
-    std::size_t count = 0;
-    // Marked from the start, the author is never taken for a member of its
-    // own set.
-    taken[author / 64] |= bitOf(author);
+    const std::size_t begin = members.size();
     bool listedTwice = false;
     for (const Appearance* it = first; it != last; ++it) {
       // The records lie all over memory; ask for the next ones early,
@@ -82,23 +71,20 @@ class SetWorkspace {
       for (std::uint32_t i = 0; i < it->size; ++i) {
         const NameId other = ids[i];
         std::uint64_t& word = taken[other / 64];
-        const std::uint64_t bit = bitOf(other);
-        found[count] = other;
-        count += (word & bit) == 0;
-        word |= bit;
+        const std::uint64_t bit = std::uint64_t{1} << (other % 64);
+        if (other != author && !(word & bit)) {
+          word |= bit;
+          members.push_back(other);
+        }
       }
     }
-    taken[author / 64] &= ~bitOf(author);
-    for (std::size_t i = 0; i < count; ++i) taken[found[i] / 64] &= ~bitOf(found[i]);
-    members.insert(members.end(), found, found + count);
+    for (std::size_t i = begin; i < members.size(); ++i)
+      taken[members[i] / 64] &= ~(std::uint64_t{1} << (members[i] % 64));
     if (listedTwice) members.push_back(author);
   }
 
  private:
-  static std::uint64_t bitOf(NameId id) { return std::uint64_t{1} << (id % 64); }
-
   std::vector<std::uint64_t> taken_;
-  std::vector<NameId> found_;
 };
 
 }  // namespace
