@@ -12,29 +12,23 @@
 #include "bibliography/scan.h"
 #include "memory_source.h"
 #include "random_xml.h"
+#include "recorded_lists.h"
 
 namespace corvane {
 namespace {
 
 std::string_view lookupEntity(std::string_view name) { return entities.lookup(name); }
 
-// Every record's author list, "|"-joined, one line each; then the error.
-class Recorder final : public RecordSink {
- public:
-  void record(const NameList& authors) override {
-    for (std::size_t i = 0; i < authors.size(); ++i) text += (i ? "|" : "") + std::string(authors[i]);
-    text += '\n';
-  }
-  std::string text;
-};
+// Every record's author list, then the error.
+using Outcome = std::vector<std::string>;
 
-std::string sequential(const std::string& xml) {
+Outcome sequential(const std::string& xml) {
   MemorySource source(xml);
   Tokenizer tokenizer(source, lookupEntity, charsetReader);
-  Recorder recorder;
+  RecordedLists recorder;
   if (const auto error = parseDocument(tokenizer, recorder))
-    recorder.text += "error: " + error->message();
-  return recorder.text;
+    recorder.records.push_back("error: " + error->message());
+  return recorder.records;
 }
 
 // The document in a file of its own, removed again at the end.
@@ -54,18 +48,18 @@ class TempFile {
   int fd_;
 };
 
-std::string inParts(const TempFile& file, const std::vector<std::uint64_t>& splits, std::size_t block) {
-  Recorder recorder;
+Outcome inParts(const TempFile& file, const std::vector<std::uint64_t>& splits, std::size_t block) {
+  RecordedLists recorder;
   if (const auto error = scanInParts(file.fd(), "f", splits, recorder, block)) {
-    recorder.text += "error: Error while parsing xml file : " + error->message() + "\n";
+    recorder.records.push_back("error: Error while parsing xml file : " + error->message() + "\n");
   }
-  return recorder.text;
+  return recorder.records;
 }
 
 // Whatever the cut, and whatever reads the parts do, the records and the
 // error are those of one reader from the start.
 void expectEveryCutAlike(const std::string& xml) {
-  const std::string want = sequential(xml);
+  const Outcome want = sequential(xml);
   const TempFile file(xml);
   for (std::size_t block : {1, 5, 64}) {
     for (std::uint64_t cut = 0; cut <= xml.size(); ++cut) {
@@ -142,7 +136,7 @@ TEST(ScanInParts, GeneratedDocumentsReadAlikeAtEveryCut) {
   for (int i = 0; i < 60; ++i) {
     const std::string xml = generator.document();
     SCOPED_TRACE(xml);
-    const std::string want = sequential(xml);
+    const Outcome want = sequential(xml);
     const TempFile file(xml);
     for (std::uint64_t cut = 0; cut < xml.size(); ++cut) {
       if (xml[cut] != '<') continue;

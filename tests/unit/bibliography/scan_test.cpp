@@ -5,28 +5,17 @@
 #include "bibliography/charset_reader.h"
 #include "bibliography/entities.h"
 #include "memory_source.h"
+#include "recorded_lists.h"
 
 namespace corvane {
 namespace {
 
 std::string_view lookupEntity(std::string_view name) { return entities.lookup(name); }
 
-// Each record's author list as the scan hands it over, "|"-joined, one
-// string per record end.
-class ListRecorder final : public RecordSink {
- public:
-  void record(const NameList& authors) override {
-    std::string line;
-    for (std::size_t i = 0; i < authors.size(); ++i) line += (i ? "|" : "") + std::string(authors[i]);
-    records.push_back(line);
-  }
-  std::vector<std::string> records;
-};
-
 std::vector<std::string> recordsOf(std::string_view xml, std::size_t chunk = 1 << 20) {
   MemorySource source(std::string(xml), chunk);
   Tokenizer tokenizer(source, lookupEntity, charsetReader, 32);
-  ListRecorder recorder;
+  RecordedLists recorder;
   if (const std::optional<Error> error = parseDocument(tokenizer, recorder)) {
     recorder.records.push_back("error: " + error->message());
   }
