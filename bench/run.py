@@ -490,12 +490,25 @@ def ratio_rows(t, index_size, baseline_rev):
         return f(lambda x: x.best), f(lambda x: x.median)
 
     rows = []
-    mbps = both(lambda w: q.nbytes / 1e6 / w(q))
-    rows.append(("bibliography query MB/s", *mbps, f">= {TARGET_QUERY_MBPS:g}",
-                 mbps[0] >= TARGET_QUERY_MBPS))
+
+    # A row judged against a target, on its first value (the best times).
+    def judged(desc, values, sign, target, met):
+        rows.append((desc, *values, f"{sign} {target:g}", met(values[0], target)))
+
+    def at_least(desc, values, target):
+        judged(desc, values, ">=", target, lambda v, t: v >= t)
+
+    def at_most(desc, values, target):
+        judged(desc, values, "<=", target, lambda v, t: v <= t)
+
+    def rss_vs_index(desc, timing, target):
+        if timing.rss_mb is not None:
+            at_most(desc, (timing.rss_mb * 1e6 / index_size, None), target)
+
+    at_least("bibliography query MB/s", both(lambda w: q.nbytes / 1e6 / w(q)), TARGET_QUERY_MBPS)
     if q.rss_mb is not None:
-        rows.append(("bibliography query peak RSS MB", q.rss_mb, None, f"< {TARGET_QUERY_RSS_MB:g}",
-                     q.rss_mb < TARGET_QUERY_RSS_MB))
+        judged("bibliography query peak RSS MB", (q.rss_mb, None), "<", TARGET_QUERY_RSS_MB,
+               lambda v, t: v < t)
     rows.append(("bibliography query vs cat (cat time / corvane time)",
                  *both(lambda w: w(t["cat_xml"]) / w(q)), "", None))
     if not t["wc_xml"].failure:
@@ -503,37 +516,27 @@ def ratio_rows(t, index_size, baseline_rev):
                      *both(lambda w: w(t["wc_xml"]) / w(q)), f"aim >= {AIM_QUERY_VS_WC:.2f}", None))
     xl = t.get("xmllint")
     if xl and not xl.failure:
-        v = both(lambda w: w(xl) / w(q))
-        rows.append(("bibliography query vs xmllint (xmllint time / corvane time)", *v,
-                     f">= {TARGET_QUERY_VS_XMLLINT:g}", v[0] >= TARGET_QUERY_VS_XMLLINT))
+        at_least("bibliography query vs xmllint (xmllint time / corvane time)",
+                 both(lambda w: w(xl) / w(q)), TARGET_QUERY_VS_XMLLINT)
     else:
         rows.append(("bibliography query vs xmllint: xmllint " +
                      ("failed" if xl else "missing"), None, None, "", None))
     one = t["query_one"]
     if not one.failure:
-        v = both(lambda w: one.nbytes / 1e6 / w(one))
-        rows.append(("CORVANE_THREADS=1 bibliography query MB/s", *v,
-                     f">= {TARGET_ONE_THREAD_MBPS:g}", v[0] >= TARGET_ONE_THREAD_MBPS))
+        at_least("CORVANE_THREADS=1 bibliography query MB/s",
+                 both(lambda w: one.nbytes / 1e6 / w(one)), TARGET_ONE_THREAD_MBPS)
         rows.append(("CORVANE_THREADS=1 query time / query time",
                      *both(lambda w: w(one) / w(q)), "", None))
     utf8 = t.get("query_utf8")
     if utf8 and not utf8.failure:
         rows.append(("ISO-8859-1 query time / UTF-8 query time (cost of decoding)",
                      *both(lambda w: w(q) / w(utf8)), "", None))
-    v = both(lambda w: w(b) / w(q))
-    rows.append(("index build time / bibliography query time", *v,
-                 f"<= {TARGET_BUILD_VS_QUERY:g}", v[0] <= TARGET_BUILD_VS_QUERY))
-    if b.rss_mb is not None:
-        v = b.rss_mb * 1e6 / index_size
-        rows.append(("index build peak RSS / index size", v, None,
-                     f"<= {TARGET_BUILD_RSS_VS_INDEX:g}", v <= TARGET_BUILD_RSS_VS_INDEX))
-    v = both(lambda w: w(iq) / w(t["cat_idx"]))
-    rows.append(("index query time / cat of index time", *v,
-                 f"<= {TARGET_INDEX_QUERY_VS_CAT:g}", v[0] <= TARGET_INDEX_QUERY_VS_CAT))
-    if iq.rss_mb is not None:
-        v = iq.rss_mb * 1e6 / index_size
-        rows.append(("index query peak RSS / index size", v, None,
-                     f"<= {TARGET_INDEX_QUERY_RSS_VS_INDEX:g}", v <= TARGET_INDEX_QUERY_RSS_VS_INDEX))
+    at_most("index build time / bibliography query time", both(lambda w: w(b) / w(q)),
+            TARGET_BUILD_VS_QUERY)
+    rss_vs_index("index build peak RSS / index size", b, TARGET_BUILD_RSS_VS_INDEX)
+    at_most("index query time / cat of index time", both(lambda w: w(iq) / w(t["cat_idx"])),
+            TARGET_INDEX_QUERY_VS_CAT)
+    rss_vs_index("index query peak RSS / index size", iq, TARGET_INDEX_QUERY_RSS_VS_INDEX)
     if baseline_rev:
         for key, what, cur in (("b_query", "bibliography query", q), ("b_build", "index build", b),
                                ("b_idx_query", "index query", iq)):
