@@ -2,10 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "indexfile/primitives.h"
-#include "text/short_bytes.h"
+#include "text/byte_buffer.h"
 
 namespace corvane {
 
@@ -15,19 +14,16 @@ namespace corvane {
 class EncodedBlock {
  public:
   const char* data() const { return buffer_.data(); }
-  std::size_t size() const { return used_; }
-  void clear() { used_ = 0; }
+  std::size_t size() const { return buffer_.size(); }
+  void clear() { buffer_.clear(); }
 
   void putUnsigned(std::uint64_t value) {
-    makeRoom(kMaxUnsignedBytes);
-    used_ += encodeUnsignedAt(value, buffer_.data() + used_);
+    buffer_.extend(encodeUnsignedAt(value, buffer_.room(kMaxUnsignedBytes)));
   }
   void putSigned(std::int64_t value) { putUnsigned(foldSigned(value)); }
   void putText(std::string_view bytes) {
-    makeRoom(kMaxUnsignedBytes + bytes.size());
-    used_ += encodeUnsignedAt(bytes.size(), buffer_.data() + used_);
-    copyBytes(buffer_.data() + used_, bytes);
-    used_ += bytes.size();
+    buffer_.extend(encodeUnsignedAt(bytes.size(), buffer_.room(kMaxUnsignedBytes + bytes.size())));
+    buffer_.append(bytes);
   }
 
  private:
@@ -39,12 +35,7 @@ class EncodedBlock {
     }
     return encodeUnsigned(value, reinterpret_cast<unsigned char*>(out));
   }
-  void makeRoom(std::size_t size) {
-    if (buffer_.size() - used_ < size) buffer_.resize(2 * (used_ + size));
-  }
-
-  std::vector<char> buffer_;
-  std::size_t used_ = 0;
+  ByteBuffer buffer_;
 };
 
 }  // namespace corvane

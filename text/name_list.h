@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/short_bytes.h"
+#include "text/byte_buffer.h"
 
 namespace corvane {
 
@@ -14,28 +14,24 @@ class NameList {
  public:
   void reserve(std::size_t names) { ends_.reserve(names); }
   void add(std::string_view name) {
-    // Names are short: a fixed-size copy beats a library call per name.
-    if (bytes_.size() - size_ < name.size()) bytes_.resize(2 * bytes_.size() + name.size() + 64);
-    copyBytes(bytes_.data() + size_, name);
-    size_ += name.size();
-    ends_.push_back(size_);
+    bytes_.append(name);
+    ends_.push_back(bytes_.size());
   }
   void clear() {
-    size_ = 0;
+    bytes_.clear();
     ends_.clear();
   }
 
   std::size_t size() const { return ends_.size(); }
   // The bytes of all names together.
-  std::size_t byteSize() const { return size_; }
+  std::size_t byteSize() const { return bytes_.size(); }
   std::string_view operator[](std::size_t i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_.data() + begin, ends_[i] - begin);
+    return bytes_.view(begin, ends_[i] - begin);
   }
 
  private:
-  std::vector<char> bytes_;  // the first size_ of them hold the names
-  std::size_t size_ = 0;
+  ByteBuffer bytes_;
   std::vector<std::size_t> ends_;
 };
 

@@ -2,9 +2,8 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
-#include "text/short_bytes.h"
+#include "text/byte_buffer.h"
 
 namespace corvane {
 
@@ -14,41 +13,29 @@ namespace corvane {
 // without a copy.
 class NameArena {
  public:
-  std::size_t size() const { return size_; }
-  std::size_t append(std::string_view bytes) {
-    const std::size_t at = size_;
-    reserve(bytes.size());
-    copyBytes(bytes_.data() + size_, bytes);
-    size_ += bytes.size();
-    return at;
-  }
+  std::size_t size() const { return bytes_.size(); }
+  std::size_t append(std::string_view bytes) { return bytes_.append(bytes); }
   // The same for bytes followed by at least kSlack readable bytes, as
   // names in the tokenizer's buffer are: a short name is then moved whole
   // with one fixed-size copy.
   static constexpr std::size_t kSlack = 16;
   std::size_t appendWithSlack(std::string_view bytes) {
-    const std::size_t at = size_;
-    reserve(bytes.size() + kSlack);
+    const std::size_t at = bytes_.size();
+    char* const out = bytes_.room(bytes.size() + kSlack);
+    // Two calls, so that the usual one has a fixed size and is no call.
     if (bytes.size() <= kSlack) {
-      std::memcpy(bytes_.data() + size_, bytes.data(), kSlack);
+      std::memcpy(out, bytes.data(), kSlack);
     } else {
-      std::memcpy(bytes_.data() + size_, bytes.data(), bytes.size());
+      std::memcpy(out, bytes.data(), bytes.size());
     }
-    size_ += bytes.size();
+    bytes_.extend(bytes.size());
     return at;
   }
-  std::string_view view(std::size_t offset, std::size_t size) const {
-    return std::string_view(bytes_.data() + offset, size);
-  }
-  void truncate(std::size_t size) { size_ = size; }
+  std::string_view view(std::size_t offset, std::size_t size) const { return bytes_.view(offset, size); }
+  void truncate(std::size_t size) { bytes_.truncate(size); }
 
  private:
-  void reserve(std::size_t more) {
-    if (bytes_.size() - size_ < more) bytes_.resize(2 * bytes_.size() + more + 64);
-  }
-
-  std::vector<char> bytes_;
-  std::size_t size_ = 0;
+  ByteBuffer bytes_;
 };
 
 }  // namespace corvane

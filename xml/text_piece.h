@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
-#include "text/short_bytes.h"
+#include "text/byte_buffer.h"
 #include "text/utf8.h"
 
 namespace corvane {
@@ -23,7 +22,7 @@ class TextPiece {
     keep_ = keep;
     assembled_ = false;
     flaw_ = Flaw::none;
-    size_ = 0;
+    bytes_.clear();
   }
   bool kept() const { return keep_; }
 
@@ -31,13 +30,13 @@ class TextPiece {
     append(std::string_view(from, static_cast<std::size_t>(to - from)));
   }
   void append(std::string_view bytes) {
-    if (keep_) keepBytes(bytes);
+    if (keep_) bytes_.append(bytes);
     assembled_ = true;
   }
   void appendCharacter(char32_t c) {
     if (keep_) {
-      makeRoom(4);
-      size_ = static_cast<std::size_t>(writeUtf8(bytes_.data() + size_, c) - bytes_.data());
+      char* const out = bytes_.room(4);
+      bytes_.extend(static_cast<std::size_t>(writeUtf8(out, c) - out));
     }
     assembled_ = true;
   }
@@ -55,27 +54,15 @@ class TextPiece {
   std::string_view finish(const char* from, const char* to) {
     if (!assembled_) return std::string_view(from, static_cast<std::size_t>(to - from));
     append(from, to);
-    return std::string_view(bytes_.data(), size_);
+    return bytes_.view();
   }
 
  private:
-  // The stretches between references are short: a fixed-size copy beats a
-  // library call for each.
-  void keepBytes(std::string_view bytes) {
-    makeRoom(bytes.size());
-    copyBytes(bytes_.data() + size_, bytes);
-    size_ += bytes.size();
-  }
-  void makeRoom(std::size_t bytes) {
-    if (bytes_.size() - size_ < bytes) bytes_.resize(2 * bytes_.size() + bytes + 64);
-  }
-
   bool keep_ = false;
   bool assembled_ = false;
   Flaw flaw_ = Flaw::none;
   char32_t codePoint_ = 0;
-  std::vector<char> bytes_;  // the first size_ of them hold the piece
-  std::size_t size_ = 0;
+  ByteBuffer bytes_;
 };
 
 }  // namespace corvane
