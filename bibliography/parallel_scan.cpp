@@ -31,8 +31,7 @@ std::size_t findRecordStart(std::string_view window) {
   for (std::size_t at = window.find("\n<"); at != std::string_view::npos;
        at = window.find("\n<", at + 1)) {
     const std::string_view tag = window.substr(at + 2);
-    for (const std::string_view name :
-         {std::string_view("article"), std::string_view("inproceedings")}) {
+    for (const std::string_view name : RecordReader::kRecordNames) {
       if (tag.size() > name.size() && tag.substr(0, name.size()) == name) {
         const char after = tag[name.size()];
         if (after == ' ' || after == '>' || after == '/' || after == '\t' || after == '\n' ||

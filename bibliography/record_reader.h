@@ -17,9 +17,13 @@ class RecordReader {
  public:
   explicit RecordReader(RecordSink& sink) : sink_(sink) { authors_.reserve(10); }
 
-  // Tells the tokenizer which names the scan asks about.
+  // The elements whose authors are paired.
+  static constexpr std::string_view kRecordNames[] = {"article", "inproceedings"};
+
+  // Tells the tokenizer which names the scan asks about, in the order of
+  // ElementId.
   static void prepare(Tokenizer& tokenizer) {
-    tokenizer.watchNames({"article", "inproceedings", "author"});
+    tokenizer.watchNames({std::string(kRecordNames[0]), std::string(kRecordNames[1]), "author"});
     tokenizer.keepText(false);
   }
 
