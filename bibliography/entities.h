@@ -17,4 +17,7 @@ class EntityTable {
 
 extern const EntityTable entities;
 
+// entities.lookup as a plain function, the form the tokenizer takes.
+inline std::string_view lookupEntity(std::string_view name) { return entities.lookup(name); }
+
 }  // namespace corvane

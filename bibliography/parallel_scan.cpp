@@ -18,8 +18,6 @@
 namespace corvane {
 namespace {
 
-std::string_view lookupEntity(std::string_view name) { return entities.lookup(name); }
-
 // Parts smaller than this are not worth a thread.
 constexpr std::uint64_t kMinimumPart = std::uint64_t{4} << 20;
 // How far past an even share a cut is looked for.

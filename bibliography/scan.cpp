@@ -15,8 +15,6 @@
 namespace corvane {
 namespace {
 
-std::string_view lookupEntity(std::string_view name) { return entities.lookup(name); }
-
 Error parseError(const Error& tokenizerError) {
   return Error(formatMessage("Error while parsing xml file : %v\n", {tokenizerError.message()}));
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-std::string_view lookupEntity(std::string_view name) { return corvane::entities.lookup(name); }
-
 class Recorder final : public corvane::RecordSink {
  public:
   void record(const corvane::NameList& authors) override {
@@ -38,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t block = 1 + data[0] % 16;
 
   corvane::MemorySource source(xml);
-  corvane::Tokenizer tokenizer(source, lookupEntity, corvane::charsetReader);
+  corvane::Tokenizer tokenizer(source, corvane::lookupEntity, corvane::charsetReader);
   Recorder alone;
   if (const auto error = corvane::parseDocument(tokenizer, alone)) alone.text += error->message();
 

@@ -12,12 +12,10 @@
 
 namespace {
 
-std::string_view lookupEntity(std::string_view name) { return corvane::entities.lookup(name); }
-
 std::string tokens(const std::string& input, std::size_t chunk, std::size_t block,
                    corvane::MaskKernel kernel) {
   corvane::MemorySource source(input, chunk);
-  corvane::Tokenizer tokenizer(source, lookupEntity, corvane::charsetReader, block, kernel);
+  corvane::Tokenizer tokenizer(source, corvane::lookupEntity, corvane::charsetReader, block, kernel);
   tokenizer.keepText(true);
   std::string out;
   for (;;) {

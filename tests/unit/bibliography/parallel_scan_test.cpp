@@ -17,8 +17,6 @@
 namespace corvane {
 namespace {
 
-std::string_view lookupEntity(std::string_view name) { return entities.lookup(name); }
-
 // Every record's author list, then the error.
 using Outcome = std::vector<std::string>;
 

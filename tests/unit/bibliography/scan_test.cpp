@@ -10,8 +10,6 @@
 namespace corvane {
 namespace {
 
-std::string_view lookupEntity(std::string_view name) { return entities.lookup(name); }
-
 std::vector<std::string> recordsOf(std::string_view xml, std::size_t chunk = 1 << 20) {
   MemorySource source(std::string(xml), chunk);
   Tokenizer tokenizer(source, lookupEntity, charsetReader, 32);
