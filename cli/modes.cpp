@@ -56,29 +56,29 @@ class QuerySink final : public RecordSink {
   SingleAuthorCoauthors coauthors_;
 };
 
-// Every record, to the whole index; a later part of the file pairs its
-// records on its own until the parts before it are done.
+// The records of a later part of the file, paired on their own until the
+// parts before it are done.
+class LaterPartSink final : public RecordSink {
+ public:
+  void record(const NameList& authors) override { part_.addRecord(authors); }
+  PartPairing& part() { return part_; }
+
+ private:
+  PartPairing part_;
+};
+
+// Every record, to the whole index.
 class IndexSink final : public RecordSink {
  public:
-  explicit IndexSink(BackgroundPairing& pairing) : pairing_(&pairing) {}
-  void record(const NameList& authors) override {
-    if (pairing_ != nullptr) {
-      pairing_->addRecord(authors);
-    } else {
-      later_.addRecord(authors);
-    }
-  }
-  std::unique_ptr<RecordSink> sinkForLaterPart() override {
-    return std::unique_ptr<RecordSink>(new IndexSink());
-  }
+  explicit IndexSink(BackgroundPairing& pairing) : pairing_(pairing) {}
+  void record(const NameList& authors) override { pairing_.addRecord(authors); }
+  std::unique_ptr<RecordSink> sinkForLaterPart() override { return std::make_unique<LaterPartSink>(); }
   void takeLaterPart(RecordSink& later) override {
-    pairing_->addPart(static_cast<IndexSink&>(later).later_);
+    pairing_.addPart(static_cast<LaterPartSink&>(later).part());
   }
 
  private:
-  IndexSink() = default;
-  BackgroundPairing* pairing_ = nullptr;
-  PartPairing later_;
+  BackgroundPairing& pairing_;
 };
 
 }  // namespace
