@@ -27,6 +27,9 @@ class RecordReader {
     tokenizer.keepText(false);
   }
 
+  // Every member below returns true: the scan reads to the end.
+  static constexpr bool kTakesEveryToken = true;
+
   bool startElement(Tokenizer& tokenizer) {
     const std::uint8_t id = tokenizer.nameId();
     if (isRecord(id)) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "coauthors/name_table.h"
+#include "text/short_bytes.h"
 
 namespace corvane {
 
@@ -21,10 +22,10 @@ class SingleAuthorCoauthors {
   void addRecord(const Names& names) {
     const std::size_t n = names.size();
     std::size_t occurrences = 0;
-    for (std::size_t i = 0; i < n; ++i) occurrences += names[i] == author_;
+    for (std::size_t i = 0; i < n; ++i) occurrences += sameBytes(names[i], author_);
     if (occurrences == 0 || n < 2) return;
     for (std::size_t i = 0; i < n; ++i) {
-      if (names[i] != author_) members_.intern(names[i]);
+      if (!sameBytes(names[i], author_)) members_.intern(names[i]);
     }
     if (occurrences >= 2) members_.intern(author_);
   }

@@ -8,7 +8,8 @@ namespace corvane {
 // Names (of elements, of authors) are a few bytes long, and comparing or
 // copying them is on every hot path. A library call per name costs more
 // than the work; two overlapping fixed-size loads cover any length from 4
-// to 16 bytes without one, and never touch a byte outside the names.
+// to 16 bytes without one, three byte loads any shorter length, and none
+// touches a byte outside the names.
 
 inline bool sameBytes(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();
@@ -31,7 +32,11 @@ inline bool sameBytes(std::string_view a, std::string_view b) {
     std::memcpy(&y1, y + n - 4, 4);
     return ((x0 ^ y0) | (x1 ^ y1)) == 0;
   }
-  return n == 0 || std::memcmp(x, y, n) == 0;
+  if (n < 4) {
+    // The first, middle and last bytes are every byte of 1 to 3.
+    return n == 0 || ((x[0] ^ y[0]) | (x[n / 2] ^ y[n / 2]) | (x[n - 1] ^ y[n - 1])) == 0;
+  }
+  return std::memcmp(x, y, n) == 0;
 }
 
 inline void copyBytes(char* out, std::string_view bytes) {

@@ -27,9 +27,15 @@ Token Tokenizer::walk(Reader& reader) {
           if (!reader.endElement(*this)) return Token::EndElement;
           continue;
         }
-      } else if (hasClass(static_cast<unsigned char>(p[1]), kNameStart) && scanPlainStartTag(p)) {
-        if (!reader.startElement(*this)) return Token::StartElement;
-        continue;
+      } else if (hasClass(static_cast<unsigned char>(p[1]), kNameStart)) {
+        char* const nameEnd = in_.nextNameEnd(p + 1);
+        if constexpr (TakesEveryToken<Reader>) {
+          if (*nameEnd == '>' && !elements_.empty() && readLeafElement(p + 1, nameEnd, reader)) continue;
+        }
+        if (scanPlainStartTag(p + 1, nameEnd)) {
+          if (!reader.startElement(*this)) return Token::StartElement;
+          continue;
+        }
       }
       p_ = p + 1;
       textMayHoldAmpersand_ = true;
@@ -81,14 +87,42 @@ bool Tokenizer::deliver(Token token, Reader& reader) {
   return false;
 }
 
-// A start tag at p whose name and attribute names are plain (no colon, no
-// byte of 0x80 or above), with single blanks before its attributes and
-// values free of references, carriage returns and other stop bytes, all
-// within the buffer and declaring no namespace. False, with nothing done,
-// for anything else.
-[[gnu::always_inline]] inline bool Tokenizer::scanPlainStartTag(char* p) {
-  char* const name = p + 1;
-  char* s = in_.nextNameEnd(name);
+// An element inside another that is written "<name>text</name>", its name
+// plain and its text free of stop bytes, all within the buffer: most
+// elements of a bibliography. Its three tokens go to the reader at once,
+// and it never enters the open elements. False, with nothing done, for
+// anything else.
+template <class Reader>
+[[gnu::always_inline]] inline bool Tokenizer::readLeafElement(char* name, char* nameEnd, Reader& reader) {
+  char* const content = nameEnd + 1;
+  char* const stop = in_.nextStop(content);
+  const auto size = static_cast<std::size_t>(nameEnd - name);
+  // The padding holds no "<", so a "<" lies within the buffer.
+  if (*stop != '<' || stop[1] != '/') return false;
+  char* const endName = stop + 2;
+  if (static_cast<std::size_t>(in_.end() - endName) <= size || endName[size] != '>' ||
+      !sameBytes(std::string_view(endName, size), std::string_view(name, size))) {
+    return false;
+  }
+  name_ = std::string_view(name, size);
+  nameId_ = elements_.idOf(name_);
+  reader.startElement(*this);
+  if (stop != content && keepText_) {
+    text_ = std::string_view(content, static_cast<std::size_t>(stop - content));
+    textMayHoldAmpersand_ = false;
+    reader.text(*this);
+  }
+  p_ = endName + size + 1;
+  reader.endElement(*this);
+  return true;
+}
+
+// A start tag whose name, from `name` to `s`, and attribute names are plain
+// (no colon, no byte of 0x80 or above), with single blanks before its
+// attributes and values free of references, carriage returns and other
+// stop bytes, all within the buffer and declaring no namespace. False, with
+// nothing done, for anything else.
+[[gnu::always_inline]] inline bool Tokenizer::scanPlainStartTag(char* name, char* s) {
   const std::string_view elementName(name, static_cast<std::size_t>(s - name));
   bool selfClosing = false;
   for (;;) {

@@ -32,6 +32,12 @@ using CharsetHook = Result<DecodedInput> (*)(std::string_view label, std::unique
 // Replacement text of an entity name other than XML's five, or an empty view.
 using EntityLookup = std::string_view (*)(std::string_view name);
 
+// A reader whose members always return true says so with
+// `static constexpr bool kTakesEveryToken = true;`: the walk may then hand
+// it the tokens of a simple element in one go.
+template <class Reader>
+concept TakesEveryToken = requires { requires Reader::kTakesEveryToken; };
+
 enum class Token : std::uint8_t {
   StartElement,
   EndElement,
@@ -148,7 +154,9 @@ class Tokenizer {
   PieceEnd readPiece(const char*& segment, char quote);
 
   // Constructs
-  bool scanPlainStartTag(char* p);
+  bool scanPlainStartTag(char* name, char* nameEnd);
+  template <class Reader>
+  bool readLeafElement(char* name, char* nameEnd, Reader& reader);
   bool closesInnermost(char* p);
   Token scanMarkup();
   Token atInputEnd();

@@ -34,41 +34,70 @@ Result<DecodedInput> fakeCharset(std::string_view label, std::unique_ptr<ByteSou
   return Error("no decoder for " + std::string(label));
 }
 
-// The token stream as one line: S(name) E(name) T[text] C P D, then END or
-// ERR(message).
+// One token as the stream below writes it: S(name) E(name) T[text] C P D.
+std::string tokenText(Token token, const Tokenizer& tokenizer) {
+  switch (token) {
+    case Token::StartElement:
+      return "S(" + std::string(tokenizer.name()) + ") ";
+    case Token::EndElement:
+      return "E(" + std::string(tokenizer.name()) + ") ";
+    case Token::Text:
+      return "T[" + std::string(tokenizer.text()) + "] ";
+    case Token::Comment:
+      return "C ";
+    case Token::ProcInst:
+      return "P ";
+    case Token::Directive:
+      return "D ";
+    case Token::End:
+      return "END";
+    case Token::Error:
+      return "ERR(" + tokenizer.error().message() + ")";
+    case Token::Boundary:
+      return "BOUNDARY";
+  }
+  return "?";
+}
+
+bool endsStream(Token token) {
+  return token == Token::End || token == Token::Error || token == Token::Boundary;
+}
+
+// Takes every token, which lets the walk hand over a simple element's
+// tokens in one go instead of one at a time.
+struct TokenRecorder {
+  static constexpr bool kTakesEveryToken = true;
+  std::string& out;
+  bool startElement(Tokenizer& tokenizer) { return record(Token::StartElement, tokenizer); }
+  bool endElement(Tokenizer& tokenizer) { return record(Token::EndElement, tokenizer); }
+  bool text(Tokenizer& tokenizer) { return record(Token::Text, tokenizer); }
+  bool otherToken(Token token) {
+    out += token == Token::Comment ? "C " : token == Token::ProcInst ? "P " : "D ";
+    return true;
+  }
+  bool record(Token token, const Tokenizer& tokenizer) {
+    out += tokenText(token, tokenizer);
+    return true;
+  }
+};
+
+enum class Reading { oneAtATime, walked };
+
+// The token stream as one line, then END or ERR(message).
 std::string tokens(std::string_view input, std::size_t chunk, std::size_t block = 64,
-                   MaskKernel kernel = fastestMaskKernel()) {
+                   MaskKernel kernel = fastestMaskKernel(), Reading reading = Reading::oneAtATime) {
   MemorySource source(std::string(input), chunk);
   Tokenizer tokenizer(source, lookupEntity, fakeCharset, block, kernel);
   tokenizer.keepText(true);
   std::string out;
+  if (reading == Reading::walked) {
+    TokenRecorder recorder{out};
+    return out + tokenText(tokenizer.walk(recorder), tokenizer);
+  }
   for (;;) {
-    switch (tokenizer.next()) {
-      case Token::StartElement:
-        out += "S(" + std::string(tokenizer.name()) + ") ";
-        break;
-      case Token::EndElement:
-        out += "E(" + std::string(tokenizer.name()) + ") ";
-        break;
-      case Token::Text:
-        out += "T[" + std::string(tokenizer.text()) + "] ";
-        break;
-      case Token::Comment:
-        out += "C ";
-        break;
-      case Token::ProcInst:
-        out += "P ";
-        break;
-      case Token::Directive:
-        out += "D ";
-        break;
-      case Token::End:
-        return out + "END";
-      case Token::Error:
-        return out + "ERR(" + tokenizer.error().message() + ")";
-      case Token::Boundary:
-        return out + "BOUNDARY";
-    }
+    const Token token = tokenizer.next();
+    out += tokenText(token, tokenizer);
+    if (endsStream(token)) return out;
   }
 }
 
@@ -79,14 +108,16 @@ struct Case {
 };
 
 // Each case also runs with reads of 1 and 7 bytes and a tiny block, so no
-// buffer edge may show in the result, and with every mask kernel this
-// processor has.
+// buffer edge may show in the result, with every mask kernel this
+// processor has, and walked by a reader that takes every token.
 void expectTokens(const Case& c) {
   SCOPED_TRACE(c.name);
   EXPECT_EQ(tokens(c.input, 1 << 20, 1 << 16), c.want);
   EXPECT_EQ(tokens(c.input, 7), c.want);
   EXPECT_EQ(tokens(c.input, 1), c.want);
   EXPECT_EQ(tokens(c.input, 3, 2), c.want);
+  EXPECT_EQ(tokens(c.input, 1 << 20, 1 << 16, fastestMaskKernel(), Reading::walked), c.want);
+  EXPECT_EQ(tokens(c.input, 7, 64, fastestMaskKernel(), Reading::walked), c.want);
   for (const NamedMaskKernel& kernel : availableMaskKernels()) {
     SCOPED_TRACE(kernel.name);
     EXPECT_EQ(tokens(c.input, 5, 97, kernel.kernel), c.want);
@@ -244,7 +275,8 @@ TEST(Tokenizer, LongTokensCrossManyBuffers) {
 }
 
 // Generated documents, valid and faulty, read by every kernel with blocks
-// and reads of many sizes: the same tokens, errors and lines each time.
+// and reads of many sizes, one token at a time and walked: the same tokens,
+// errors and lines each time.
 TEST(Tokenizer, EveryKernelReadsGeneratedDocumentsAlike) {
   RandomXml generator(2026);
   for (int i = 0; i < 300; ++i) {
@@ -253,8 +285,10 @@ TEST(Tokenizer, EveryKernelReadsGeneratedDocumentsAlike) {
     const std::string want = tokens(xml, 1 << 20, 1 << 16, availableMaskKernels().back().kernel);
     for (const NamedMaskKernel& kernel : availableMaskKernels()) {
       SCOPED_TRACE(kernel.name);
-      for (std::size_t block : {1, 7, 64, 4096})
+      for (std::size_t block : {1, 7, 64, 4096}) {
         ASSERT_EQ(tokens(xml, 1 + i % 9, block, kernel.kernel), want);
+        ASSERT_EQ(tokens(xml, 1 + i % 9, block, kernel.kernel, Reading::walked), want);
+      }
     }
   }
 }
