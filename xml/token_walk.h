@@ -93,7 +93,8 @@ bool Tokenizer::deliver(Token token, Reader& reader) {
 // and it never enters the open elements. False, with nothing done, for
 // anything else.
 template <class Reader>
-[[gnu::always_inline]] inline bool Tokenizer::readLeafElement(char* name, char* nameEnd, Reader& reader) {
+[[gnu::always_inline]] inline bool Tokenizer::readLeafElement(char* name, char* nameEnd,
+                                                              Reader& reader) {
   char* const content = nameEnd + 1;
   char* const stop = in_.nextStop(content);
   const auto size = static_cast<std::size_t>(nameEnd - name);

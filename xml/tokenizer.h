@@ -36,7 +36,9 @@ using EntityLookup = std::string_view (*)(std::string_view name);
 // `static constexpr bool kTakesEveryToken = true;`: the walk may then hand
 // it the tokens of a simple element in one go.
 template <class Reader>
-concept TakesEveryToken = requires { requires Reader::kTakesEveryToken; };
+concept TakesEveryToken = requires {
+  requires Reader::kTakesEveryToken;
+};
 
 enum class Token : std::uint8_t {
   StartElement,
