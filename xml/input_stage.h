@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,9 +83,16 @@ class InputStage {
   void buildMasks();
   char* nextMarked(const MaskWord* masks, char* p) const {
     const auto at = static_cast<std::size_t>(p - base_);
+    // A word read from the mask byte that holds p's bit sees at least 57
+    // (i386: 25) bytes ahead, where the aligned word holding it sees 32 on
+    // average: most names and pieces end within it. The word after the
+    // aligned one always exists, so the read stays within the masks.
+    static_assert(std::endian::native == std::endian::little);
+    MaskWord ahead;
+    std::memcpy(&ahead, reinterpret_cast<const char*>(masks) + at / 8, sizeof ahead);
+    ahead >>= at % 8;
+    if (ahead != 0) return p + std::countr_zero(ahead);
     const MaskWord* word = masks + at / kMaskWordBits;
-    const MaskWord bits = *word >> (at % kMaskWordBits);
-    if (bits != 0) return p + std::countr_zero(bits);
     do ++word;
     while (*word == 0);
     return base_ + static_cast<std::size_t>(word - masks) * kMaskWordBits +
