@@ -18,7 +18,10 @@ Token Tokenizer::walk(Reader& reader) {
       if (!reader.endElement(*this)) return Token::EndElement;
       continue;
     }
-    char* const p = p_;
+    char* p = p_;
+    // Between two tags there is mostly a single line feed that nobody
+    // keeps: passed over without a look at the masks.
+    if (*p == '\n' && p[1] == '<' && !keepText_) p_ = ++p;
     if (*p == '<') {
       // The usual shapes of tags are read here, in one go; whatever they
       // do not cover (and every error) takes the general way.
