@@ -15,7 +15,8 @@ namespace {
 
 // A reference that starts at an '&': how many input bytes it replaces ('&'
 // included; 0 when nothing decodes there) and the UTF-8 bytes it decodes to.
-// Decoding in place relies on the bytes never outnumbering the input.
+// The output fits in the size of the input because the bytes never
+// outnumber the input they replace.
 struct Reference {
   std::size_t length = 0;
   std::string_view utf8;
@@ -61,30 +62,27 @@ std::string_view unescapeHtml(std::string_view text, std::string& scratch) {
   const std::size_t firstAmpersand = text.find('&');
   if (firstAmpersand == std::string_view::npos) return text;
 
-  scratch.assign(text);
-  char* const bytes = scratch.data();
-  const std::size_t size = scratch.size();
+  // The decoded text is never longer than the text, and a name is a few
+  // bytes between references: a byte loop copies it for less than a call.
+  scratch.resize(text.size());
+  char* const out = scratch.data();
+  std::memcpy(out, text.data(), firstAmpersand);
+  const std::size_t size = text.size();
   std::size_t read = firstAmpersand;
   std::size_t write = firstAmpersand;
   Utf8Buffer numericUtf8;
   while (read < size) {
-    const std::string_view rest(bytes + read, size - read);
+    const std::string_view rest = text.substr(read);
     const Reference ref =
         rest.size() > 1 && rest[1] == '#' ? numericReference(rest, numericUtf8) : namedReference(rest);
     if (ref.length == 0) {
-      bytes[write++] = '&';
+      out[write++] = '&';
       ++read;
     } else {
-      std::memcpy(bytes + write, ref.utf8.data(), ref.utf8.size());
-      write += ref.utf8.size();
+      for (const char c : ref.utf8) out[write++] = c;
       read += ref.length;
     }
-    const void* nextAmpersand = std::memchr(bytes + read, '&', size - read);
-    const std::size_t literalEnd =
-        nextAmpersand ? static_cast<const char*>(nextAmpersand) - bytes : size;
-    std::memmove(bytes + write, bytes + read, literalEnd - read);
-    write += literalEnd - read;
-    read = literalEnd;
+    while (read < size && text[read] != '&') out[write++] = text[read++];
   }
   scratch.resize(write);
   return scratch;

@@ -65,9 +65,10 @@ bool Tokenizer::readReference() {
   // looked up where they stand. Anything else takes the long way, which
   // also words the errors.
   if (hasClass(byteAt(p_), kNameStart)) {
-    std::uint8_t seen = 0;
-    char* const nameEnd = scanNameBytes(p_, seen);
-    if (nameEnd < in_.end() && *nameEnd == ';' && !(seen & kHighByte)) {
+    // A plain name (ASCII, no colon) ends at its name-end mark; the zero
+    // after the buffer is no ";".
+    char* const nameEnd = in_.nextNameEnd(p_);
+    if (*nameEnd == ';') {
       const std::string_view name(p_, static_cast<std::size_t>(nameEnd - p_));
       std::string_view replacement = predefinedEntity(name);
       if (replacement.empty()) replacement = entities_(name);
