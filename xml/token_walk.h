@@ -99,7 +99,9 @@ template <class Reader>
 [[gnu::always_inline]] inline bool Tokenizer::readLeafElement(char* name, char* nameEnd,
                                                               Reader& reader) {
   char* const content = nameEnd + 1;
-  char* const stop = in_.nextStop(content);
+  // Neither name bytes nor ">" are stop bytes, so the text's end is looked
+  // for from the name on: that look does not wait for the name's end.
+  char* const stop = in_.nextStop(name);
   const auto size = static_cast<std::size_t>(nameEnd - name);
   // The padding holds no "<", so a "<" lies within the buffer.
   if (*stop != '<' || stop[1] != '/') return false;
