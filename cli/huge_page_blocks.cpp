@@ -1,0 +1,45 @@
+// Large blocks on huge pages, for the whole program.
+//
+// An index build keeps a few hundred megabytes in a handful of large
+// arrays, and every 4 KiB page of them costs a fault when first written:
+// on the full dump that is hundreds of thousands of faults, each dear on a
+// virtual machine. Where the system hands out 2 MiB pages only to memory
+// that asks for them (transparent huge pages in "madvise" mode, a common
+// default), a block of a few megabytes or more is aligned to 2 MiB and asks.
+// Everything else goes to malloc as before; every block goes back to free.
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeBlock = 2 * kHugePage;
+
+void* allocate(std::size_t size) {
+  if (size >= kLargeBlock) {
+    const std::size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
+    if (rounded >= size) {
+      if (void* block = std::aligned_alloc(kHugePage, rounded)) {
+#ifdef MADV_HUGEPAGE
+        // Only a hint: where it is refused the block still serves.
+        ::madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+        return block;
+      }
+    }
+  } else if (void* block = std::malloc(size == 0 ? 1 : size)) {
+    return block;
+  }
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
