@@ -64,7 +64,9 @@ std::string_view unescapeHtml(std::string_view text, std::string& scratch) {
 
   // The decoded text is never longer than the text, and a name is a few
   // bytes between references: a byte loop copies it for less than a call.
-  scratch.resize(text.size());
+  // Grown, never shrunk: a resize to each text's size would clear the
+  // bytes first.
+  if (scratch.size() < text.size()) scratch.resize(text.size());
   char* const out = scratch.data();
   std::memcpy(out, text.data(), firstAmpersand);
   const std::size_t size = text.size();
@@ -84,8 +86,7 @@ std::string_view unescapeHtml(std::string_view text, std::string& scratch) {
     }
     while (read < size && text[read] != '&') out[write++] = text[read++];
   }
-  scratch.resize(write);
-  return scratch;
+  return std::string_view(out, write);
 }
 
 std::string unescapeHtml(std::string_view text) {

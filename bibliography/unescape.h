@@ -8,9 +8,9 @@ namespace corvane {
 // element text (not in attribute values). A reference that does not decode
 // stays as written; every other byte, valid UTF-8 or not, passes unchanged.
 //
-// Returns TEXT itself when it holds no '&'. Otherwise decodes a copy made in
-// SCRATCH, reusing its capacity, and returns a view of SCRATCH that holds
-// until SCRATCH next changes.
+// Returns TEXT itself when it holds no '&'. Otherwise decodes into SCRATCH,
+// reusing its room, and returns a view of the decoded bytes there that
+// holds until SCRATCH next changes.
 std::string_view unescapeHtml(std::string_view text, std::string& scratch);
 
 // The same, for callers that keep the result.

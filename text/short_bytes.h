@@ -39,6 +39,36 @@ inline bool sameBytes(std::string_view a, std::string_view b) {
   return std::memcmp(x, y, n) == 0;
 }
 
+namespace short_bytes_detail {
+// The low n bytes of a 16-byte pair of words, for each n up to 16.
+struct LowBytes {
+  std::uint64_t words[17][2];
+};
+constexpr LowBytes makeLowBytes() {
+  LowBytes masks{};
+  for (std::size_t n = 0; n <= 16; ++n) {
+    for (std::size_t i = 0; i < n; ++i) masks.words[n][i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
+  }
+  return masks;
+}
+inline constexpr LowBytes kLowBytes = makeLowBytes();
+}  // namespace short_bytes_detail
+
+// The same for two names of n bytes that are each followed by at least 16
+// readable bytes, as names in the tokenizer's buffer are: up to 16 bytes
+// the bytes past the names are loaded and masked off, so the length takes
+// no branch and a name's length pattern costs no mispredictions.
+inline bool samePaddedBytes(const char* x, const char* y, std::size_t n) {
+  if (n > 16) return std::memcmp(x, y, n) == 0;
+  std::uint64_t x0, x1, y0, y1;
+  std::memcpy(&x0, x, 8);
+  std::memcpy(&x1, x + 8, 8);
+  std::memcpy(&y0, y, 8);
+  std::memcpy(&y1, y + 8, 8);
+  const auto& mask = short_bytes_detail::kLowBytes.words[n];
+  return (((x0 ^ y0) & mask[0]) | ((x1 ^ y1) & mask[1])) == 0;
+}
+
 inline void copyBytes(char* out, std::string_view bytes) {
   const std::size_t n = bytes.size();
   const char* in = bytes.data();

@@ -43,6 +43,18 @@ class OpenElements {
     return 0;
   }
 
+  // The same for a name followed by at least 16 readable bytes, with no
+  // branch on which name it is.
+  std::uint8_t idOfPadded(std::string_view localName) const {
+    const std::size_t n = localName.size();
+    if (n > kPaddedName) return idOf(localName);
+    const std::uint8_t first = firstOfLength_[n];
+    const bool hit = samePaddedBytes(padded_[first].data(), localName.data(), n);
+    if (!hit & (sharesLength_[first] != 0)) [[unlikely]]
+      return idOf(localName);
+    return hit ? first : 0;
+  }
+
   bool empty() const { return elements_.empty(); }
   std::size_t depth() const { return elements_.size(); }
   // Start tags met with no element open: tells one root element from another.
@@ -58,7 +70,7 @@ class OpenElements {
   [[gnu::always_inline]] const Element& pushPlain(std::string_view name) {
     roots_ += elements_.empty();
     const auto offset = static_cast<std::uint32_t>(arena_.appendWithSlack(name));
-    elements_.push_back({offset, static_cast<std::uint32_t>(name.size()), 0, 0, 0, idOf(name), false});
+    elements_.push_back({offset, static_cast<std::uint32_t>(name.size()), 0, 0, 0, idOfPadded(name), false});
     Element& e = elements_.back();
     if (!bindings_.empty()) resolveNamespace(e);
     return e;
@@ -124,6 +136,12 @@ class OpenElements {
   std::uint32_t pendingBindings_ = 0;
   std::vector<Watched> watched_;
   std::array<std::uint8_t, kLongestWatched> firstOfLength_{};
+  // Watched names of up to kPaddedName bytes by id, zero-padded, with a
+  // never-matching entry 0; and whether an earlier watched name has the
+  // same length.
+  static constexpr std::size_t kPaddedName = 16;
+  std::vector<std::array<char, 2 * kPaddedName>> padded_ = {{}};
+  std::vector<std::uint8_t> sharesLength_ = {0};
 };
 
 }  // namespace corvane

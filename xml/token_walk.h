@@ -107,11 +107,11 @@ template <class Reader>
   if (*stop != '<' || stop[1] != '/') return false;
   char* const endName = stop + 2;
   if (static_cast<std::size_t>(in_.end() - endName) <= size || endName[size] != '>' ||
-      !sameBytes(std::string_view(endName, size), std::string_view(name, size))) {
+      !samePaddedBytes(endName, name, size)) {
     return false;
   }
   name_ = std::string_view(name, size);
-  nameId_ = elements_.idOf(name_);
+  nameId_ = elements_.idOfPadded(name_);
   reader.startElement(*this);
   if (stop != content && keepText_) {
     text_ = std::string_view(content, static_cast<std::size_t>(stop - content));
