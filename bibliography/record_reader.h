@@ -52,9 +52,12 @@ class RecordReader {
     return true;
   }
   // Only kept text arrives, and text is kept only inside a counted author.
+  // The tokenizer's text is padded, and so is what unescaping makes of it.
   bool text(Tokenizer& tokenizer) {
+    static_assert(kPaddedAfter == Tokenizer::kTextPaddedBy &&
+                  kPaddedAfter == ByteBuffer::kReadableAfter);
     const std::string_view text = tokenizer.text();
-    authors_.add(tokenizer.textMayHoldAmpersand() ? unescapeHtml(text, scratch_) : text);
+    authors_.addPadded(tokenizer.textMayHoldAmpersand() ? unescapeHtml(text, scratch_) : text);
     return true;
   }
   bool otherToken(Token) { return true; }

@@ -65,8 +65,8 @@ std::string_view unescapeHtml(std::string_view text, std::string& scratch) {
   // The decoded text is never longer than the text, and a name is a few
   // bytes between references: a byte loop copies it for less than a call.
   // Grown, never shrunk: a resize to each text's size would clear the
-  // bytes first.
-  if (scratch.size() < text.size()) scratch.resize(text.size());
+  // bytes first. The room past the text keeps the result padded.
+  if (scratch.size() < text.size() + kPaddedAfter) scratch.resize(text.size() + kPaddedAfter);
   char* const out = scratch.data();
   std::memcpy(out, text.data(), firstAmpersand);
   const std::size_t size = text.size();

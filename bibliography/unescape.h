@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,9 @@ namespace corvane {
 //
 // Returns TEXT itself when it holds no '&'. Otherwise decodes into SCRATCH,
 // reusing its room, and returns a view of the decoded bytes there that
-// holds until SCRATCH next changes.
+// holds until SCRATCH next changes, followed by at least kPaddedAfter
+// readable bytes (as TEXT may be itself).
+inline constexpr std::size_t kPaddedAfter = 32;
 std::string_view unescapeHtml(std::string_view text, std::string& scratch);
 
 // The same, for callers that keep the result.

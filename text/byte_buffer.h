@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,11 @@ class ByteBuffer {
     return std::string_view(bytes_.data() + offset, size);
   }
 
+  // At least this many bytes past the content may always be read (what
+  // they hold means nothing), so a view of the content counts as padded:
+  // it may be compared or copied on with fixed-size moves.
+  static constexpr std::size_t kReadableAfter = 32;
+
   // Appends `bytes`; returns where they begin.
   std::size_t append(std::string_view bytes) {
     const std::size_t at = size_;
@@ -26,10 +32,24 @@ class ByteBuffer {
     size_ += bytes.size();
     return at;
   }
+  // The same for padded bytes, followed by at least kReadableAfter readable
+  // bytes of their own: anything up to that long is moved with one
+  // fixed-size copy, whatever its length, so the length costs no branch.
+  std::size_t appendPadded(std::string_view bytes) {
+    const std::size_t at = size_;
+    char* const out = room(bytes.size());
+    if (bytes.size() <= kReadableAfter) {
+      std::memcpy(out, bytes.data(), kReadableAfter);
+    } else {
+      std::memcpy(out, bytes.data(), bytes.size());
+    }
+    size_ += bytes.size();
+    return at;
+  }
   // Where at least `bytes` more bytes may be written, for a writer of its
   // own; extend() then takes in what it wrote.
   char* room(std::size_t bytes) {
-    if (bytes_.size() - size_ < bytes) bytes_.resize(2 * bytes_.size() + bytes + 64);
+    if (bytes_.size() - size_ < bytes + kReadableAfter) bytes_.resize(2 * bytes_.size() + bytes + 64);
     return bytes_.data() + size_;
   }
   void extend(std::size_t written) { size_ += written; }

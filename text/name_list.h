@@ -17,6 +17,11 @@ class NameList {
     bytes_.append(name);
     ends_.push_back(bytes_.size());
   }
+  // The same for a padded name (see ByteBuffer).
+  void addPadded(std::string_view name) {
+    bytes_.appendPadded(name);
+    ends_.push_back(bytes_.size());
+  }
   void clear() {
     bytes_.clear();
     ends_.clear();

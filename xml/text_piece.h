@@ -26,8 +26,10 @@ class TextPiece {
   }
   bool kept() const { return keep_; }
 
+  // A stretch of the tokenizer's buffer, which is padded.
   void append(const char* from, const char* to) {
-    append(std::string_view(from, static_cast<std::size_t>(to - from)));
+    if (keep_) bytes_.appendPadded(std::string_view(from, static_cast<std::size_t>(to - from)));
+    assembled_ = true;
   }
   void append(std::string_view bytes) {
     if (keep_) bytes_.append(bytes);

@@ -1,5 +1,7 @@
 #include "text/short_bytes.h"
 
+#include "text/byte_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,6 +33,36 @@ TEST(ShortBytes, CopyBytesWritesExactlyTheName) {
     copyBytes(out.data() + 1, name);
     EXPECT_EQ(out, "." + name + ".") << n;
   }
+}
+
+// Lengths on both sides of the padded comparison's and copy's fixed
+// sizes, the bytes past each name differing from the other side's.
+TEST(ShortBytes, PaddedComparisonSeesOnlyTheNames) {
+  for (std::size_t n = 0; n <= 40; ++n) {
+    std::string a(n, 'a');
+    a.append(32, 'x');
+    std::string b(n, 'a');
+    b.append(32, 'y');
+    EXPECT_TRUE(samePaddedBytes(a.data(), b.data(), n)) << n;
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string c = b;
+      c[at] = 'b';
+      EXPECT_FALSE(samePaddedBytes(a.data(), c.data(), n)) << n << " at " << at;
+    }
+  }
+}
+
+TEST(ShortBytes, PaddedAppendsKeepExactlyTheirBytes) {
+  ByteBuffer buffer;
+  std::string want;
+  for (std::size_t n = 0; n <= 70; ++n) {
+    std::string source;
+    for (std::size_t i = 0; i < n; ++i) source += static_cast<char>('a' + (n + i) % 26);
+    want += source;
+    source.append(ByteBuffer::kReadableAfter, '#');
+    EXPECT_EQ(buffer.appendPadded(std::string_view(source.data(), n)), want.size() - n);
+  }
+  EXPECT_EQ(buffer.view(), want);
 }
 
 }  // namespace
