@@ -70,7 +70,8 @@ class OpenElements {
   [[gnu::always_inline]] const Element& pushPlain(std::string_view name) {
     roots_ += elements_.empty();
     const auto offset = static_cast<std::uint32_t>(arena_.appendPadded(name));
-    elements_.push_back({offset, static_cast<std::uint32_t>(name.size()), 0, 0, 0, idOfPadded(name), false});
+    elements_.push_back(
+        {offset, static_cast<std::uint32_t>(name.size()), 0, 0, 0, idOfPadded(name), false});
     Element& e = elements_.back();
     if (!bindings_.empty()) resolveNamespace(e);
     return e;
