@@ -35,6 +35,13 @@ char32_t numericReferenceCodePoint(std::uint32_t value) noexcept {
 }
 
 NumericReference readNumericReference(std::string_view rest) noexcept {
+  // Most references are three decimal digits and a semicolon ("&#233;"):
+  // read at once, without a branch per digit.
+  if (rest.size() >= 6) {
+    const auto digit = [&](std::size_t i) { return static_cast<unsigned>(rest[i] - '0'); };
+    if ((digit(2) < 10) & (digit(3) < 10) & (digit(4) < 10) & (rest[5] == ';'))
+      return {6, numericReferenceCodePoint(digit(2) * 100 + digit(3) * 10 + digit(4))};
+  }
   std::size_t end = 2;
   std::uint32_t base = 10;
   if (end < rest.size() && (rest[end] == 'x' || rest[end] == 'X')) {

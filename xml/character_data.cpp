@@ -59,6 +59,14 @@ void Tokenizer::stepCarriageReturn(const char*& segment) {
   segment = p_;
 }
 
+// The character of a numeric reference, known to be at most U+10FFFF.
+void Tokenizer::appendReferencedCharacter(std::uint32_t value) {
+  char32_t code = value;
+  if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
+  if (!isXmlChar(code)) piece_.noteFlaw(TextPiece::Flaw::illegalCharacter, code);
+  piece_.appendCharacter(code);
+}
+
 // Reads a reference after its '&' and appends its replacement to the piece.
 bool Tokenizer::readReference() {
   // Most references are a known ASCII name with its ';' in the buffer:
@@ -77,6 +85,22 @@ bool Tokenizer::readReference() {
         piece_.append(replacement);
         return true;
       }
+    }
+  }
+  if (*p_ == '#') {
+    // A decimal reference with its ";" in the buffer, read in place; seven
+    // digits hold any character, and anything else (errors included)
+    // takes the long way. The zero after the buffer is neither digit nor
+    // ";".
+    char* const digits = p_ + 1;
+    char* q = digits;
+    std::uint32_t value = 0;
+    while (q - digits < 7 && static_cast<unsigned>(*q - '0') < 10)
+      value = value * 10 + static_cast<std::uint32_t>(*q++ - '0');
+    if (q != digits && *q == ';' && value <= 0x10FFFF) {
+      p_ = q + 1;
+      appendReferencedCharacter(value);
+      return true;
     }
   }
   reference_.assign("&");
@@ -115,10 +139,7 @@ bool Tokenizer::readReference() {
     if (reference_.size() == digitsStart + 1 || tooLarge || value > 0x10FFFF) {
       return syntaxError(XmlErrorKind::invalidEntity, reference_), false;
     }
-    char32_t code = static_cast<char32_t>(value);
-    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
-    if (!isXmlChar(code)) piece_.noteFlaw(TextPiece::Flaw::illegalCharacter, code);
-    piece_.appendCharacter(code);
+    appendReferencedCharacter(static_cast<std::uint32_t>(value));
     return true;
   }
   std::uint8_t seen = 0;

@@ -52,7 +52,7 @@ class OpenElements {
     const bool hit = samePaddedBytes(padded_[first].data(), localName.data(), n);
     if (!hit & (sharesLength_[first] != 0)) [[unlikely]]
       return idOf(localName);
-    return hit ? first : 0;
+    return static_cast<std::uint8_t>(first * hit);  // no branch on which name
   }
 
   bool empty() const { return elements_.empty(); }

@@ -155,6 +155,7 @@ class Tokenizer {
   void stepNonAscii(const char*& segment);
   void stepCarriageReturn(const char*& segment);
   bool readReference();
+  void appendReferencedCharacter(std::uint32_t value);
   bool finishPiece(const char* segment, const char* pieceEnd);
   template <PieceKind Kind>
   PieceEnd readPiece(const char*& segment, char quote);
