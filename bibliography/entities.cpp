@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "text/short_bytes.h"
+
 namespace corvane {
 namespace {
 
@@ -80,7 +82,7 @@ const EntityTable entities;
 std::string_view EntityTable::lookup(std::string_view name) const noexcept {
   if (name.size() < kShortestName || name.size() > kLongestName) return {};
   const std::uint8_t slot = kSlots[slotOf(name)];
-  if (slot == kNoEntity || kEntities[slot].name != name) return {};
+  if (slot == kNoEntity || !sameBytes(kEntities[slot].name, name)) return {};
   return kEntities[slot].replacement;
 }
 
