@@ -402,6 +402,28 @@ class Measured:
         self.built_size, self.timings, self.rows = built_size, timings, rows
 
 
+def settle_in_page_cache(path):
+    """Drops PATH from the page cache and reads it back once, front to back.
+
+    How a file's pages sit in the cache depends on how they got there: pages
+    a writer left behind can cost the kernel several times more to copy out
+    than the large pages a sequential read brings in (on the development
+    machine, 0.17 against 0.06 s of system time per GB). Settling every file
+    the same way first makes runs comparable whatever the file's history,
+    and is the state of a dump that has been read once.
+    """
+    if not hasattr(os, "posix_fadvise"):
+        return
+    fd = os.open(path, os.O_RDONLY)
+    try:
+        os.fsync(fd)  # pages not yet written back cannot be dropped
+        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+        while os.read(fd, 1 << 20):
+            pass
+    finally:
+        os.close(fd)
+
+
 def measure(corpus, corvane, baseline, baseline_rev, runs, runner, tmp):
     xml, twin, author = corpus.xml, corpus.twin, corpus.author
     xml_size = xml.stat().st_size
@@ -424,10 +446,14 @@ def measure(corpus, corvane, baseline, baseline_rev, runs, runner, tmp):
                              [str(corvane), "-name", author, str(twin)])
         check_same("bibliography query", bib_out, "bibliography query, UTF-8 declared", out)
     index_size = index.stat().st_size
+    for path in (xml, twin, index):
+        if path:
+            settle_in_page_cache(path)
     if baseline:
         out = checked_output(runner, "baseline bibliography query", [str(baseline), "-name", author, str(xml)])
         check_same("bibliography query", bib_out, f"baseline {baseline_rev}", out)
         checked_output(runner, "baseline index build", [str(baseline), "-out", str(base_index), str(xml)])
+        settle_in_page_cache(base_index)
         out = checked_output(runner, "baseline index query",
                              [str(baseline), "-name", author, "-in", str(base_index)])
         check_same("index query", idx_out, f"baseline {baseline_rev} index query", out)
@@ -744,7 +770,8 @@ def main():
         f"corvane benchmark, {started:%Y-%m-%d %H:%M} UTC, host {host}",
         f"machine: {machine_summary()}",
         f"corvane: {corvane} ({source})",
-        f"method:  1 warm-up + {a.runs} timed runs each, files in the page cache; wall time;",
+        f"method:  1 warm-up + {a.runs} timed runs each, files in the page cache (each dropped and",
+        "         read back once first); wall time;",
         "         peak RSS (highest over runs) and CPU s (user+sys, lowest over runs) from GNU time;",
         "         MB = 10^6 bytes; load = 1-min load average before each timed run "
         f"({load_at_start:.2f} at start)",
