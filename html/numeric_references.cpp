@@ -39,7 +39,7 @@ NumericReference readNumericReference(std::string_view rest) noexcept {
   // read at once, without a branch per digit.
   if (rest.size() >= 6) {
     const auto digit = [&](std::size_t i) { return static_cast<unsigned>(rest[i] - '0'); };
-    if ((digit(2) < 10) & (digit(3) < 10) & (digit(4) < 10) & (rest[5] == ';'))
+    if (std::max({digit(2), digit(3), digit(4)}) < 10 && rest[5] == ';')
       return {6, numericReferenceCodePoint(digit(2) * 100 + digit(3) * 10 + digit(4))};
   }
   std::size_t end = 2;

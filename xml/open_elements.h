@@ -50,7 +50,8 @@ class OpenElements {
     if (n > kPaddedName) return idOf(localName);
     const std::uint8_t first = firstOfLength_[n];
     const bool hit = samePaddedBytes(padded_[first].data(), localName.data(), n);
-    if (!hit & (sharesLength_[first] != 0)) [[unlikely]]
+    // A miss where another watched name has the same length looks further.
+    if (sharesLength_[first] > static_cast<std::uint8_t>(hit)) [[unlikely]]
       return idOf(localName);
     return static_cast<std::uint8_t>(first * hit);  // no branch on which name
   }
