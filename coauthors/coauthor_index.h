@@ -39,6 +39,13 @@ class CoauthorIndex {
             : setBegins_[id + 1];
     return std::span<const NameId>(piece.data() + begin, end - begin);
   }
+  // Where the sets stored from author `id`'s on end: the sets of the next
+  // authors follow its own up to there, so a walk in id order may ask
+  // ahead for their names.
+  const NameId* storedSetsEnd(NameId id) const {
+    const std::vector<NameId>& piece = sets_[id / kAuthorsPerPiece];
+    return piece.data() + piece.size();
+  }
 
  private:
   friend class CoauthorIndexBuilder;

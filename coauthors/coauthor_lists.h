@@ -16,15 +16,17 @@ class CoauthorLists {
    public:
     class iterator {
      public:
-      iterator(const CoauthorIndex* index, const NameId* at, const NameId* end)
-          : index_(index), at_(at), end_(end) {}
+      iterator(const CoauthorIndex* index, const NameId* at, const NameId* aheadEnd)
+          : index_(index), at_(at), aheadEnd_(aheadEnd) {}
       std::string_view operator*() const { return index_->name(*at_); }
       // The names lie all over memory: walking a list, ask ahead for the
-      // place where the table keeps a name, and a little later for its bytes.
+      // place where the table keeps a name, and a little later for its
+      // bytes. Most lists are short, so the asking runs on into the lists
+      // stored after this one, which the walk reads next.
       iterator& operator++() {
         ++at_;
-        if (end_ - at_ > 16) index_->prefetchName(at_[16], false);
-        if (end_ - at_ > 8) index_->prefetchName(at_[8], true);
+        if (aheadEnd_ - at_ > 16) index_->prefetchName(at_[16], false);
+        if (aheadEnd_ - at_ > 8) index_->prefetchName(at_[8], true);
         return *this;
       }
       bool operator!=(const iterator& other) const { return at_ != other.at_; }
@@ -33,16 +35,19 @@ class CoauthorLists {
      private:
       const CoauthorIndex* index_;
       const NameId* at_;
-      const NameId* end_;
+      const NameId* aheadEnd_;
     };
-    Names(const CoauthorIndex& index, std::span<const NameId> ids) : index_(&index), ids_(ids) {}
+    // `aheadEnd`: how far past `ids` member ids may be read to ask ahead.
+    Names(const CoauthorIndex& index, std::span<const NameId> ids, const NameId* aheadEnd)
+        : index_(&index), ids_(ids), aheadEnd_(aheadEnd) {}
     std::size_t size() const { return ids_.size(); }
-    iterator begin() const { return {index_, ids_.data(), ids_.data() + ids_.size()}; }
-    iterator end() const { return {index_, ids_.data() + ids_.size(), ids_.data() + ids_.size()}; }
+    iterator begin() const { return {index_, ids_.data(), aheadEnd_}; }
+    iterator end() const { return {index_, ids_.data() + ids_.size(), aheadEnd_}; }
 
    private:
     const CoauthorIndex* index_;
     std::span<const NameId> ids_;
+    const NameId* aheadEnd_;
   };
 
   class Walker {
@@ -53,7 +58,7 @@ class CoauthorLists {
     template <class F>
     void forEachEntryIn(std::size_t first, std::size_t last, F&& f) {
       for (auto id = static_cast<NameId>(first); id < last; ++id) {
-        f(index_->name(id), Names(*index_, index_->membersOf(id)));
+        f(index_->name(id), Names(*index_, index_->membersOf(id), index_->storedSetsEnd(id)));
       }
     }
     // The co-author relation is symmetric, so the sizes alone tell how
@@ -68,6 +73,9 @@ class CoauthorLists {
    private:
     const CoauthorIndex* index_;
   };
+
+  // Every name lies in the index's name table, which pads them.
+  static constexpr bool kPaddedNames = NameTable::kPaddedNames;
 
   explicit CoauthorLists(const CoauthorIndex& index) : index_(index) {}
   std::size_t entryCount() const { return index_.authorCount(); }

@@ -43,11 +43,13 @@ void NameTable::grow() {
 }
 
 std::string_view NameTable::keep(std::string_view name) {
-  if (name.empty()) return std::string_view();
+  static constexpr char kPaddedNothing[ByteBuffer::kReadableAfter] = {};
+  if (name.empty()) return std::string_view(kPaddedNothing, 0);
   if (name.size() > freeSize_) {
-    // A name larger than a quarter chunk gets a chunk of its own.
+    // A name larger than a quarter chunk gets a chunk of its own. Each
+    // chunk has room to spare past its last name, which pads it.
     const std::size_t size = name.size() > kChunkSize / 4 ? name.size() : kChunkSize;
-    chunks_.push_back(std::make_unique<char[]>(size));
+    chunks_.push_back(std::make_unique<char[]>(size + ByteBuffer::kReadableAfter));
     if (size == name.size()) {
       std::memcpy(chunks_.back().get(), name.data(), name.size());
       return std::string_view(chunks_.back().get(), name.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "coauthors/name_hash.h"
+#include "text/byte_buffer.h"
 #include "text/short_bytes.h"
 
 namespace corvane {
@@ -33,6 +34,9 @@ class NameTable {
   std::optional<NameId> find(std::string_view name) const;
 
   std::string_view operator[](NameId id) const { return names_[id]; }
+  // Every name handed out is followed by at least ByteBuffer::kReadableAfter
+  // readable bytes, so it may be copied on with a fixed-size move.
+  static constexpr bool kPaddedNames = true;
   void prefetch(NameId id, bool bytes) const {
     if (bytes) {
       __builtin_prefetch(names_[id].data());

@@ -25,6 +25,15 @@ concept CoauthorListsView = requires(const Lists& lists) {
   lists.walker().forEachEntryIn(std::size_t{0}, std::size_t{0}, [](std::string_view, const auto&) {});
 };
 
+// Lists whose names, authors and co-authors alike, are each followed by at
+// least ByteBuffer::kReadableAfter readable bytes say so with
+// `static constexpr bool kPaddedNames = true;`: the writer then copies a
+// name with one fixed-size move, whatever its length.
+template <class Lists>
+concept PaddedCoauthorLists = CoauthorListsView<Lists> && requires {
+  requires Lists::kPaddedNames;
+};
+
 // Lists of a symmetric relation, where b is in a's list exactly when a is in
 // b's, no list names anybody twice, and every listed name has a list of its
 // own (the co-author index is such a relation). Their walkers may offer

@@ -96,6 +96,17 @@ ValueLayout valueLayout(const Lists& lists) {
 // one write request each, in order, while the next ones are assembled, so
 // it never sits in memory whole. Returns the first error, after which
 // nothing more is written; what was written stays.
+// One name of `Lists` into `block`, with a fixed-size move where the lists'
+// names are padded.
+template <CoauthorListsView Lists>
+void putNameOf(EncodedBlock& block, std::string_view name) {
+  if constexpr (PaddedCoauthorLists<Lists>) {
+    block.putPaddedText(name);
+  } else {
+    block.putText(name);
+  }
+}
+
 template <CoauthorListsView Lists>
 std::optional<Error> encodeIndex(ByteSink& sink, const Lists& lists) {
   if (std::optional<Error> failure = writeTypeDefinitions(sink)) return failure;
@@ -115,10 +126,10 @@ std::optional<Error> encodeIndex(ByteSink& sink, const Lists& lists) {
     }
     walkers[worker].forEachEntryIn(layout.runStarts[run], layout.runStarts[run + 1],
                                    [&block](std::string_view author, const auto& names) {
-                                     block.putText(author);
+                                     putNameOf<Lists>(block, author);
                                      block.putUnsigned(names.size());
                                      for (const auto& name : names)
-                                       block.putText(std::string_view(name));
+                                       putNameOf<Lists>(block, std::string_view(name));
                                    });
   };
   std::optional<Error> failure;

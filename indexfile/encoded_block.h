@@ -25,6 +25,11 @@ class EncodedBlock {
     buffer_.extend(encodeUnsignedAt(bytes.size(), buffer_.room(kMaxUnsignedBytes + bytes.size())));
     buffer_.append(bytes);
   }
+  // The same for padded bytes (see ByteBuffer).
+  void putPaddedText(std::string_view bytes) {
+    buffer_.extend(encodeUnsignedAt(bytes.size(), buffer_.room(kMaxUnsignedBytes + bytes.size())));
+    buffer_.appendPadded(bytes);
+  }
 
  private:
   // Most lengths and counts are below 128: one byte, without a call.
