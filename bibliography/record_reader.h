@@ -54,8 +54,6 @@ class RecordReader {
   // Only kept text arrives, and text is kept only inside a counted author.
   // The tokenizer's text is padded, and so is what unescaping makes of it.
   bool text(Tokenizer& tokenizer) {
-    static_assert(kPaddedAfter == Tokenizer::kTextPaddedBy &&
-                  kPaddedAfter == ByteBuffer::kReadableAfter);
     const std::string_view text = tokenizer.text();
     authors_.addPadded(tokenizer.textMayHoldAmpersand() ? unescapeHtml(text, scratch_) : text);
     return true;

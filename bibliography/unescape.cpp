@@ -7,6 +7,7 @@
 
 #include "html/named_references.h"
 #include "html/numeric_references.h"
+#include "text/byte_buffer.h"
 #include "text/ascii.h"
 #include "text/utf8.h"
 
@@ -66,7 +67,8 @@ std::string_view unescapeHtml(std::string_view text, std::string& scratch) {
   // bytes between references: a byte loop copies it for less than a call.
   // Grown, never shrunk: a resize to each text's size would clear the
   // bytes first. The room past the text keeps the result padded.
-  if (scratch.size() < text.size() + kPaddedAfter) scratch.resize(text.size() + kPaddedAfter);
+  const std::size_t room = text.size() + ByteBuffer::kReadableAfter;
+  if (scratch.size() < room) scratch.resize(room);
   char* const out = scratch.data();
   std::memcpy(out, text.data(), firstAmpersand);
   const std::size_t size = text.size();

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,9 +10,8 @@ namespace corvane {
 //
 // Returns TEXT itself when it holds no '&'. Otherwise decodes into SCRATCH,
 // reusing its room, and returns a view of the decoded bytes there that
-// holds until SCRATCH next changes, followed by at least kPaddedAfter
-// readable bytes (as TEXT may be itself).
-inline constexpr std::size_t kPaddedAfter = 32;
+// holds until SCRATCH next changes, padded as a ByteBuffer's content is
+// (as TEXT may be itself).
 std::string_view unescapeHtml(std::string_view text, std::string& scratch);
 
 // The same, for callers that keep the result.

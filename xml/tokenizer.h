@@ -7,6 +7,7 @@
 
 #include "charset/single_byte_table.h"
 #include "io/byte_source.h"
+#include "text/byte_buffer.h"
 #include "text/error.h"
 #include "xml/input_stage.h"
 #include "xml/open_elements.h"
@@ -100,11 +101,10 @@ class Tokenizer {
   std::string_view name() const { return name_; }
   std::uint8_t nameId() const { return nameId_; }
   // Content of a Text token, when text is being kept; valid until next().
-  // At least kTextPaddedBy bytes past it may be read: it lies in the
-  // buffer, before its padding, or in the piece's own padded buffer.
+  // It is padded as a ByteBuffer's content is: it lies in the buffer,
+  // before its padding, or in the piece's own ByteBuffer.
   std::string_view text() const { return text_; }
-  static constexpr std::size_t kTextPaddedBy = ByteBuffer::kReadableAfter;
-  static_assert(InputStage::kPadding >= kTextPaddedBy);
+  static_assert(InputStage::kPadding >= ByteBuffer::kReadableAfter);
   // False when the text is character data as it stood, without references:
   // then it holds no "&", since every "&" of running text starts one.
   bool textMayHoldAmpersand() const { return textMayHoldAmpersand_; }
