@@ -90,12 +90,6 @@ ValueLayout valueLayout(const Lists& lists) {
   return layout;
 }
 
-// Writes the whole index stream for `lists`: the two definitions, one write
-// request each, then the value message. The value is hundreds of megabytes
-// for the full index; its runs are assembled on several threads and sent
-// one write request each, in order, while the next ones are assembled, so
-// it never sits in memory whole. Returns the first error, after which
-// nothing more is written; what was written stays.
 // One name of `Lists` into `block`, with a fixed-size move where the lists'
 // names are padded.
 template <CoauthorListsView Lists>
@@ -107,6 +101,12 @@ void putNameOf(EncodedBlock& block, std::string_view name) {
   }
 }
 
+// Writes the whole index stream for `lists`: the two definitions, one write
+// request each, then the value message. The value is hundreds of megabytes
+// for the full index; its runs are assembled on several threads and sent
+// one write request each, in order, while the next ones are assembled, so
+// it never sits in memory whole. Returns the first error, after which
+// nothing more is written; what was written stays.
 template <CoauthorListsView Lists>
 std::optional<Error> encodeIndex(ByteSink& sink, const Lists& lists) {
   if (std::optional<Error> failure = writeTypeDefinitions(sink)) return failure;

@@ -22,16 +22,20 @@ class EncodedBlock {
   }
   void putSigned(std::int64_t value) { putUnsigned(foldSigned(value)); }
   void putText(std::string_view bytes) {
-    buffer_.extend(encodeUnsignedAt(bytes.size(), buffer_.room(kMaxUnsignedBytes + bytes.size())));
+    putLengthOf(bytes);
     buffer_.append(bytes);
   }
   // The same for padded bytes (see ByteBuffer).
   void putPaddedText(std::string_view bytes) {
-    buffer_.extend(encodeUnsignedAt(bytes.size(), buffer_.room(kMaxUnsignedBytes + bytes.size())));
+    putLengthOf(bytes);
     buffer_.appendPadded(bytes);
   }
 
  private:
+  // A text's length, with room made for the text itself as well.
+  void putLengthOf(std::string_view bytes) {
+    buffer_.extend(encodeUnsignedAt(bytes.size(), buffer_.room(kMaxUnsignedBytes + bytes.size())));
+  }
   // Most lengths and counts are below 128: one byte, without a call.
   static std::size_t encodeUnsignedAt(std::uint64_t value, char* out) {
     if (value <= 0x7F) {
