@@ -11,15 +11,14 @@ void OpenElements::watch(const std::vector<std::string>& names) {
   watched_.clear();
   firstOfLength_.fill(0);
   padded_.assign(1, {});
-  sharesLength_.assign(1, 0);
   for (const std::string& name : names) {
     if (name.size() >= kLongestWatched || watched_.size() == 255) continue;
     watched_.push_back({name, firstOfLength_[name.size()]});
     firstOfLength_[name.size()] = static_cast<std::uint8_t>(watched_.size());
-    std::array<char, 2 * kPaddedName> bytes{};
-    if (name.size() <= kPaddedName) name.copy(bytes.data(), name.size());
-    padded_.push_back(bytes);
-    sharesLength_.push_back(watched_.back().nextOfLength != 0 ? 1 : 0);
+    PaddedName padded{};
+    if (name.size() <= kPaddedName) name.copy(padded.bytes.data(), name.size());
+    padded.sharesLength = watched_.back().nextOfLength != 0 ? 1 : 0;
+    padded_.push_back(padded);
   }
 }
 

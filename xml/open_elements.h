@@ -49,9 +49,10 @@ class OpenElements {
     const std::size_t n = localName.size();
     if (n > kPaddedName) return idOf(localName);
     const std::uint8_t first = firstOfLength_[n];
-    const bool hit = samePaddedBytes(padded_[first].data(), localName.data(), n);
+    const PaddedName& candidate = padded_[first];
+    const bool hit = samePaddedBytes(candidate.bytes.data(), localName.data(), n);
     // A miss where another watched name has the same length looks further.
-    if (sharesLength_[first] > static_cast<std::uint8_t>(hit)) [[unlikely]]
+    if (candidate.sharesLength > static_cast<std::uint8_t>(hit)) [[unlikely]]
       return idOf(localName);
     return static_cast<std::uint8_t>(first * hit);  // no branch on which name
   }
@@ -138,12 +139,16 @@ class OpenElements {
   std::uint32_t pendingBindings_ = 0;
   std::vector<Watched> watched_;
   std::array<std::uint8_t, kLongestWatched> firstOfLength_{};
-  // Watched names of up to kPaddedName bytes by id, zero-padded, with a
-  // never-matching entry 0; and whether an earlier watched name has the
-  // same length.
+  // A watched name of up to kPaddedName bytes, zero-padded to the bytes
+  // samePaddedBytes reads, and whether an earlier watched name has the
+  // same length (1) or not (0).
   static constexpr std::size_t kPaddedName = 16;
-  std::vector<std::array<char, 2 * kPaddedName>> padded_ = {{}};
-  std::vector<std::uint8_t> sharesLength_ = {0};
+  struct PaddedName {
+    std::array<char, kPaddedName> bytes;
+    std::uint8_t sharesLength;
+  };
+  // By id, with a never-matching entry 0.
+  std::vector<PaddedName> padded_ = {{}};
 };
 
 }  // namespace corvane
