@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "memory_source.h"
 #include "random_xml.h"
 
@@ -265,6 +269,57 @@ TEST(Tokenizer, TextNotKeptIsStillChecked) {
   EXPECT_EQ(tokenizer.next(), Token::StartElement);
   EXPECT_EQ(tokenizer.next(), Token::Error);
   EXPECT_EQ(tokenizer.error().message(), "XML syntax error on line 1: invalid UTF-8");
+}
+
+// Writes each element token's name and id; takes every token.
+struct IdRecorder {
+  static constexpr bool kTakesEveryToken = true;
+  std::string& out;
+  bool startElement(Tokenizer& t) { return record("", t); }
+  bool endElement(Tokenizer& t) { return record("/", t); }
+  bool text(Tokenizer&) { return true; }
+  bool otherToken(Token) { return true; }
+  bool record(const char* mark, const Tokenizer& t) {
+    out += mark + std::string(t.name()) + std::to_string(t.nameId()) + " ";
+    return true;
+  }
+};
+
+// Watched names get their ids at start and end tags however the element is
+// read (whole in the buffer, the quick way, or in pieces, the general way):
+// two watched names of one length, one longer than the short-name
+// comparison covers, one of a single byte, and names that are none of them.
+TEST(Tokenizer, WatchedNamesGetTheirIds) {
+  const std::string xml =
+      "<r><author>x</author><volume>1</volume><authors>y</authors>"
+      "<a-very-long-element-name>z</a-very-long-element-name>"
+      "<b/><b>w</b><author a='1'><b>v</b></author></r>";
+  const std::string want =
+      "r0 author1 /author1 volume2 /volume2 authors0 /authors0 a-very-long-element-name3 "
+      "/a-very-long-element-name3 b4 /b4 b4 /b4 author1 b4 /b4 /author1 /r0 ";
+  const std::vector<std::string> watched = {"author", "volume", "a-very-long-element-name", "b"};
+  for (const auto& [chunk, block] : {std::pair<std::size_t, std::size_t>{1 << 20, 4096}, {5, 7}}) {
+    SCOPED_TRACE(block);
+    MemorySource source(xml, chunk);
+    Tokenizer tokenizer(source, lookupEntity, fakeCharset, block);
+    tokenizer.watchNames(watched);
+    std::string walked;
+    IdRecorder recorder{walked};
+    EXPECT_EQ(tokenizer.walk(recorder), Token::End);
+    EXPECT_EQ(walked, want);
+
+    MemorySource again(xml, chunk);
+    Tokenizer oneByOne(again, lookupEntity, fakeCharset, block);
+    oneByOne.watchNames(watched);
+    std::string read;
+    for (Token token; (token = oneByOne.next()) != Token::End;) {
+      ASSERT_NE(token, Token::Error) << oneByOne.error().message();
+      if (token == Token::StartElement || token == Token::EndElement)
+        read += (token == Token::EndElement ? "/" : "") + std::string(oneByOne.name()) +
+                std::to_string(oneByOne.nameId()) + " ";
+    }
+    EXPECT_EQ(read, want);
+  }
 }
 
 TEST(Tokenizer, LongTokensCrossManyBuffers) {
