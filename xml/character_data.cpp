@@ -95,8 +95,8 @@ bool Tokenizer::readReference() {
     char* const digits = p_ + 1;
     char* q = digits;
     std::uint32_t value = 0;
-    while (q - digits < 7 && static_cast<unsigned>(*q - '0') < 10)
-      value = value * 10 + static_cast<std::uint32_t>(*q++ - '0');
+    for (int d; q - digits < 7 && (d = asciiDigitValue(*q, 10)) >= 0; ++q)
+      value = value * 10 + static_cast<std::uint32_t>(d);
     if (q != digits && *q == ';' && value <= 0x10FFFF) {
       p_ = q + 1;
       appendReferencedCharacter(value);
