@@ -1,6 +1,8 @@
 #include "coauthors/coauthor_index.h"
 
 #include <algorithm>
+#include <memory>
+#include <span>
 #include <utility>
 
 #include "parallel/parallel_chunks.h"
@@ -44,18 +46,61 @@ struct Appearance {
   std::uint32_t size;
 };
 
+// Where one thread keeps the sets it works out: large blocks, each filled
+// with the pieces of sets one after the other. A piece that outgrows the
+// room left in its block moves to a new one, once; no set moves later, and
+// the memory comes in a few large blocks rather than one per piece.
+class SetStore {
+ public:
+  void beginPiece() { piece_ = at_; }
+  // How many members the piece under way has so far.
+  std::size_t pieceSize() const { return static_cast<std::size_t>(at_ - piece_); }
+  const NameId* piece() const { return piece_; }
+  void push(NameId id) {
+    if (at_ == end_) moveToNewBlock();
+    *at_++ = id;
+  }
+  std::span<const NameId> endPiece() const { return {piece_, at_}; }
+  // Hands the blocks over to `owner`.
+  void moveBlocksTo(std::vector<std::unique_ptr<NameId[]>>& owner) {
+    for (std::unique_ptr<NameId[]>& block : blocks_) owner.push_back(std::move(block));
+    blocks_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBlockIds = std::size_t{1} << 22;
+
+  void moveToNewBlock() {
+    const std::size_t kept = pieceSize();
+    const std::size_t size = std::max(kBlockIds, 2 * kept);
+    std::unique_ptr<NameId[]> block = std::make_unique_for_overwrite<NameId[]>(size);
+    std::copy(piece_, at_, block.get());
+    // A block that held nothing but this piece is of no more use.
+    if (!blocks_.empty() && piece_ == blocks_.back().get()) blocks_.pop_back();
+    piece_ = block.get();
+    at_ = piece_ + kept;
+    end_ = piece_ + size;
+    blocks_.push_back(std::move(block));
+  }
+
+  std::vector<std::unique_ptr<NameId[]>> blocks_;
+  NameId* piece_ = nullptr;
+  NameId* at_ = nullptr;
+  NameId* end_ = nullptr;
+};
+
 // Working space for working out sets: one bit per name, to tell the
 // members found so far apart; clear between sets.
 class SetWorkspace {
  public:
   explicit SetWorkspace(std::size_t authors) : taken_((authors + 63) / 64, 0) {}
 
-  // Appends the set of `author` to `members`: the other names of every
-  // record it appears in, each once, in the order first met.
+  // Adds the set of `author` to the piece under way in `store`: the other
+  // names of every record it appears in, each once, in the order first met.
   void appendSet(NameId author, const Appearance* first, const Appearance* last, const NameId* recordIds,
-                 const Appearance* allEnd, std::vector<NameId>& members) {
+                 const Appearance* allEnd, SetStore& store) {
     std::uint64_t* const taken = taken_.data();
-    const std::size_t begin = members.size();
+    const std::size_t begin = store.pieceSize();
     bool listedTwice = false;
     for (const Appearance* it = first; it != last; ++it) {
       // The records lie all over memory; ask for the next ones early,
@@ -74,13 +119,14 @@ class SetWorkspace {
         const std::uint64_t bit = std::uint64_t{1} << (other % 64);
         if (other != author && !(word & bit)) {
           word |= bit;
-          members.push_back(other);
+          store.push(other);
         }
       }
     }
-    for (std::size_t i = begin; i < members.size(); ++i)
+    const NameId* members = store.piece();
+    for (std::size_t i = begin; i < store.pieceSize(); ++i)
       taken[members[i] / 64] &= ~(std::uint64_t{1} << (members[i] % 64));
-    if (listedTwice) members.push_back(author);
+    if (listedTwice) store.push(author);
   }
 
  private:
@@ -114,29 +160,38 @@ CoauthorIndex CoauthorIndexBuilder::finish() && {
   // The sets, a piece of authors at a time on every processor.
   constexpr std::size_t kPiece = CoauthorIndex::kAuthorsPerPiece;
   const std::size_t pieces = (authors + kPiece - 1) / kPiece;
-  std::vector<std::vector<NameId>> sets(pieces);
+  std::vector<std::span<const NameId>> pieceSets(pieces);
   std::vector<std::uint32_t> setBegins(authors);
   const std::size_t workers = workerCount();
   std::vector<SetWorkspace> workspaces;
+  std::vector<SetStore> stores(workers);
   workspaces.reserve(workers);
   for (std::size_t worker = 0; worker < workers; ++worker) workspaces.emplace_back(authors);
   const Appearance* const all = appearances.data();
   const Appearance* const allEnd = all + appearances.size();
   forEachChunkInParallel(pieces, workers, [&](std::size_t piece, std::size_t worker) {
-    std::vector<NameId>& members = sets[piece];
+    SetStore& store = stores[worker];
+    store.beginPiece();
     const std::size_t last = std::min(authors, (piece + 1) * kPiece);
     for (std::size_t author = piece * kPiece; author < last; ++author) {
-      setBegins[author] = static_cast<std::uint32_t>(members.size());
+      setBegins[author] = static_cast<std::uint32_t>(store.pieceSize());
       workspaces[worker].appendSet(static_cast<NameId>(author), all + firstAppearance[author],
-                                   all + firstAppearance[author + 1], recordIds.data(), allEnd, members);
+                                   all + firstAppearance[author + 1], recordIds.data(), allEnd, store);
     }
-    members.shrink_to_fit();
+    pieceSets[piece] = store.endPiece();
   });
-  return CoauthorIndex(std::move(names_), std::move(sets), std::move(setBegins));
+  std::vector<std::unique_ptr<NameId[]>> storage;
+  for (SetStore& store : stores) store.moveBlocksTo(storage);
+  return CoauthorIndex(std::move(names_), std::move(storage), std::move(pieceSets),
+                       std::move(setBegins));
 }
 
-CoauthorIndex::CoauthorIndex(NameTable names, std::vector<std::vector<NameId>> sets,
+CoauthorIndex::CoauthorIndex(NameTable names, std::vector<std::unique_ptr<NameId[]>> storage,
+                             std::vector<std::span<const NameId>> pieces,
                              std::vector<std::uint32_t> setBegins)
-    : names_(std::move(names)), sets_(std::move(sets)), setBegins_(std::move(setBegins)) {}
+    : names_(std::move(names)),
+      storage_(std::move(storage)),
+      pieces_(std::move(pieces)),
+      setBegins_(std::move(setBegins)) {}
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -31,19 +32,19 @@ class CoauthorIndex {
   void prefetchName(NameId id, bool bytes) const { names_.prefetch(id, bytes); }
   // The set of author `id`, in the order its members were first met.
   std::span<const NameId> membersOf(NameId id) const {
-    const std::vector<NameId>& piece = sets_[id / kAuthorsPerPiece];
+    const std::span<const NameId> piece = pieces_[id / kAuthorsPerPiece];
     const std::uint32_t begin = setBegins_[id];
     const std::uint32_t end =
         id % kAuthorsPerPiece == kAuthorsPerPiece - 1 || id + 1 == setBegins_.size()
             ? static_cast<std::uint32_t>(piece.size())
             : setBegins_[id + 1];
-    return std::span<const NameId>(piece.data() + begin, end - begin);
+    return piece.subspan(begin, end - begin);
   }
   // Where the sets stored from author `id`'s on end: the sets of the next
   // authors follow its own up to there, so a walk in id order may ask
   // ahead for their names.
   const NameId* storedSetsEnd(NameId id) const {
-    const std::vector<NameId>& piece = sets_[id / kAuthorsPerPiece];
+    const std::span<const NameId> piece = pieces_[id / kAuthorsPerPiece];
     return piece.data() + piece.size();
   }
 
@@ -51,13 +52,14 @@ class CoauthorIndex {
   friend class CoauthorIndexBuilder;
   // The sets are worked out once, when the index is finished, a piece of
   // this many authors at a time, on every processor; each piece keeps its
-  // members back to back.
+  // members back to back, in blocks of memory that `storage` owns.
   static constexpr std::size_t kAuthorsPerPiece = 4096;
-  CoauthorIndex(NameTable names, std::vector<std::vector<NameId>> sets,
-                std::vector<std::uint32_t> setBegins);
+  CoauthorIndex(NameTable names, std::vector<std::unique_ptr<NameId[]>> storage,
+                std::vector<std::span<const NameId>> pieces, std::vector<std::uint32_t> setBegins);
 
   NameTable names_;
-  std::vector<std::vector<NameId>> sets_;
+  std::vector<std::unique_ptr<NameId[]>> storage_;
+  std::vector<std::span<const NameId>> pieces_;
   std::vector<std::uint32_t> setBegins_;  // where each author's set begins in its piece
 };
 

@@ -6,7 +6,9 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +69,41 @@ TEST(CoauthorIndex, RepeatedPairsStayOneMember) {
   const Record big = {"A", "B", "C", "D", "E", "F", "G", "H"};
   const CoauthorIndex index = indexOf(std::vector<Record>(1000, big));
   for (NameId author = 0; author < 8; ++author) EXPECT_EQ(index.membersOf(author).size(), 7u);
+}
+
+// Sets are worked out a few thousand authors at a time and kept in large
+// blocks: one record of 2,100 authors makes 4.4 million members, more than
+// a block holds, so its piece must move whole to a new block, whether it
+// began a block (first) or followed the pieces of other authors (last).
+TEST(CoauthorIndex, SetsKeepTheirMembersAcrossPiecesAndBlocks) {
+  std::vector<std::string> big;
+  for (int i = 0; i < 2100; ++i) big.push_back("big " + std::to_string(i));
+  std::vector<std::vector<std::string>> pairs;
+  for (int i = 0; i < 5000; ++i) pairs.push_back({"p" + std::to_string(i), "q" + std::to_string(i)});
+  for (const bool bigFirst : {true, false}) {
+    SCOPED_TRACE(bigFirst ? "the big record first" : "the big record last");
+    CoauthorIndexBuilder builder;
+    if (bigFirst) builder.addRecord(big);
+    for (const auto& pair : pairs) builder.addRecord(pair);
+    if (!bigFirst) builder.addRecord(big);
+    const CoauthorIndex index = std::move(builder).finish();
+    ASSERT_EQ(index.authorCount(), big.size() + 2 * pairs.size());
+    for (NameId id = 0; id < index.authorCount(); ++id) {
+      const std::string_view author = index.name(id);
+      const std::span<const NameId> members = index.membersOf(id);
+      std::vector<std::string> want;
+      if (author.starts_with("big ")) {
+        for (const std::string& name : big)
+          if (name != author) want.push_back(name);
+      } else {
+        const std::string number(author.substr(1));
+        want.push_back(author[0] == 'p' ? "q" + number : "p" + number);
+      }
+      bool same = members.size() == want.size();
+      for (std::size_t i = 0; same && i < want.size(); ++i) same = index.name(members[i]) == want[i];
+      EXPECT_TRUE(same) << author;
+    }
+  }
 }
 
 // The one-author collector must give exactly the set the full index holds.
