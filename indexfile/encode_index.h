@@ -128,8 +128,12 @@ std::optional<Error> encodeIndex(ByteSink& sink, const Lists& lists) {
                                    [&block](std::string_view author, const auto& names) {
                                      putNameOf<Lists>(block, author);
                                      block.putUnsigned(names.size());
-                                     for (const auto& name : names)
-                                       putNameOf<Lists>(block, std::string_view(name));
+                                     if constexpr (PaddedCoauthorLists<Lists>) {
+                                       block.putPaddedTexts(names);
+                                     } else {
+                                       for (const auto& name : names)
+                                         block.putText(std::string_view(name));
+                                     }
                                    });
   };
   std::optional<Error> failure;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "indexfile/primitives.h"
@@ -29,6 +30,32 @@ class EncodedBlock {
   void putPaddedText(std::string_view bytes) {
     putLengthOf(bytes);
     buffer_.appendPadded(bytes);
+  }
+  // Puts every name of `names`, padded ones, as a text. A list holds
+  // thousands of names, nearly all short: a short one is its one length
+  // byte and a fixed-size move, with room made once for all of them; a
+  // long one makes room of its own, then again for the rest.
+  template <class Names>
+  void putPaddedTexts(const Names& names) {
+    constexpr std::size_t kShort = ByteBuffer::kReadableAfter;
+    static_assert(kShort <= 0x7F, "a short name's length takes one byte");
+    std::size_t left = names.size();
+    char* begin = buffer_.room(left * (1 + kShort));
+    char* out = begin;
+    for (const auto& name : names) {
+      const std::string_view bytes(name);
+      --left;
+      if (bytes.size() <= kShort) {
+        *out++ = static_cast<char>(bytes.size());
+        std::memcpy(out, bytes.data(), kShort);
+        out += bytes.size();
+      } else {
+        buffer_.extend(static_cast<std::size_t>(out - begin));
+        putPaddedText(bytes);
+        begin = out = buffer_.room(left * (1 + kShort));
+      }
+    }
+    buffer_.extend(static_cast<std::size_t>(out - begin));
   }
 
  private:

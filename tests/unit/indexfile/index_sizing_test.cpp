@@ -15,12 +15,21 @@
 namespace corvane {
 namespace {
 
-// The co-author index sizes its value from list sizes alone; that must be
-// the size the names walked one by one give, and the size actually written.
-TEST(IndexSizing, SymmetricSizeMatchesTheWalkedAndTheWrittenSize) {
+// The co-author index sizes its value from list sizes alone, and writes its
+// padded names with fixed-size moves: size and bytes must be those of the
+// same lists walked and written name by name, for names on either side of
+// the longest a fixed move takes (32 bytes).
+TEST(IndexSizing, SymmetricListsWriteWhatTheWalkedListsWrite) {
   std::mt19937 random(11);
-  const std::vector<std::string> pool = {"A",       "Bo", "", "Zo\xC3\xAB", std::string(130, 'n'),
-                                         "Ann Lee", "C"};
+  const std::vector<std::string> pool = {"A",
+                                         "Bo",
+                                         "",
+                                         "Zo\xC3\xAB",
+                                         std::string(130, 'n'),
+                                         "Ann Lee",
+                                         "C",
+                                         std::string(32, 't'),
+                                         std::string(33, 'u')};
   CoauthorIndexBuilder builder;
   for (int r = 0; r < 200; ++r) {
     std::vector<std::string_view> record(random() % 7);
@@ -45,6 +54,9 @@ TEST(IndexSizing, SymmetricSizeMatchesTheWalkedAndTheWrittenSize) {
   ASSERT_EQ(encodeIndex(sink, lists), std::nullopt);
   // After the 29 bytes of the two definitions: the value's length, then the value.
   EXPECT_EQ(sink.bytes().size(), 29 + unsignedSize(size) + size);
+  MemorySink walked;
+  ASSERT_EQ(encodeIndex(walked, copy), std::nullopt);
+  EXPECT_EQ(sink.bytes(), walked.bytes());
 }
 
 }  // namespace
