@@ -57,9 +57,16 @@ class SetStore {
   std::size_t pieceSize() const { return static_cast<std::size_t>(at_ - piece_); }
   const NameId* piece() const { return piece_; }
   void push(NameId id) {
-    if (at_ == end_) moveToNewBlock();
-    *at_++ = id;
+    *room(1) = id;
+    ++at_;
   }
+  // Where `n` more members may be written; extendTo(end) takes in those
+  // written up to `end`.
+  NameId* room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - at_) < n) moveToNewBlock(n);
+    return at_;
+  }
+  void extendTo(NameId* end) { at_ = end; }
   std::span<const NameId> endPiece() const { return {piece_, at_}; }
   // Hands the blocks over to `owner`.
   void moveBlocksTo(std::vector<std::unique_ptr<NameId[]>>& owner) {
@@ -70,9 +77,9 @@ class SetStore {
  private:
   static constexpr std::size_t kBlockIds = std::size_t{1} << 22;
 
-  void moveToNewBlock() {
+  void moveToNewBlock(std::size_t more) {
     const std::size_t kept = pieceSize();
-    const std::size_t size = std::max(kBlockIds, 2 * kept);
+    const std::size_t size = std::max(kBlockIds, 2 * kept + more);
     std::unique_ptr<NameId[]> block = std::make_unique_for_overwrite<NameId[]>(size);
     std::copy(piece_, at_, block.get());
     // A block that held nothing but this piece is of no more use.
@@ -101,6 +108,9 @@ class SetWorkspace {
                  const Appearance* allEnd, SetStore& store) {
     std::uint64_t* const taken = taken_.data();
     const std::size_t begin = store.pieceSize();
+    // Marked as met from the start, the author is no member of its own set
+    // through the other names of a record.
+    taken[author / 64] |= std::uint64_t{1} << (author % 64);
     bool listedTwice = false;
     for (const Appearance* it = first; it != last; ++it) {
       // The records lie all over memory; ask for the next ones early,
@@ -112,20 +122,24 @@ class SetWorkspace {
         listedTwice = true;
         continue;
       }
+      // Whether a name was met before follows no pattern: every name is
+      // written, and only a new one is kept, without a branch.
       const NameId* ids = recordIds + it->start;
+      NameId* out = store.room(it->size);
       for (std::uint32_t i = 0; i < it->size; ++i) {
         const NameId other = ids[i];
-        std::uint64_t& word = taken[other / 64];
+        const std::uint64_t word = taken[other / 64];
         const std::uint64_t bit = std::uint64_t{1} << (other % 64);
-        if (other != author && !(word & bit)) {
-          word |= bit;
-          store.push(other);
-        }
+        taken[other / 64] = word | bit;
+        *out = other;
+        out += (word & bit) == 0;
       }
+      store.extendTo(out);
     }
     const NameId* members = store.piece();
     for (std::size_t i = begin; i < store.pieceSize(); ++i)
       taken[members[i] / 64] &= ~(std::uint64_t{1} << (members[i] % 64));
+    taken[author / 64] &= ~(std::uint64_t{1} << (author % 64));
     if (listedTwice) store.push(author);
   }
 
