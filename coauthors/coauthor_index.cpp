@@ -147,6 +147,68 @@ class SetWorkspace {
   std::vector<std::uint64_t> taken_;
 };
 
+// Every author's appearances, the authors one after the other:
+// firstAppearance[a] is where author a's begin, firstAppearance[a + 1] where
+// they end, and each author's are in the order of the records.
+struct AppearancesByAuthor {
+  std::vector<std::size_t> firstAppearance;
+  std::unique_ptr<Appearance[]> appearances;
+};
+
+// A counting sort of the records by the authors in them, on every
+// processor: each stretch of the records counts its authors' appearances,
+// and once all are counted puts them in place, after those of the
+// stretches before it.
+AppearancesByAuthor sortByAuthor(const std::vector<NameId>& recordIds,
+                                 const std::vector<std::size_t>& recordEnds, std::size_t authors,
+                                 std::size_t workers) {
+  const std::size_t records = recordEnds.size();
+  const std::size_t stretches = std::max<std::size_t>(1, std::min(workers, records));
+  // Stretches of about as many names each, cut between records.
+  std::vector<std::size_t> firstRecord(stretches + 1, records);
+  for (std::size_t s = 0; s < stretches; ++s) {
+    const std::size_t names = recordIds.size() / stretches * s;
+    firstRecord[s] = static_cast<std::size_t>(
+        std::upper_bound(recordEnds.begin(), recordEnds.end(), names) - recordEnds.begin());
+  }
+  firstRecord[0] = 0;
+  const auto firstName = [&](std::size_t record) { return record == 0 ? 0 : recordEnds[record - 1]; };
+
+  // Counted per stretch, then turned into where the stretch's next
+  // appearance of each author goes.
+  std::vector<std::vector<std::uint32_t>> next(stretches, std::vector<std::uint32_t>(authors, 0));
+  forEachChunkInParallel(stretches, workers, [&](std::size_t s, std::size_t) {
+    std::uint32_t* const count = next[s].data();
+    const std::size_t end = firstName(firstRecord[s + 1]);
+    for (std::size_t i = firstName(firstRecord[s]); i < end; ++i) ++count[recordIds[i]];
+  });
+  AppearancesByAuthor sorted{std::vector<std::size_t>(authors + 1),
+                             std::make_unique_for_overwrite<Appearance[]>(recordIds.size())};
+  std::size_t at = 0;
+  for (std::size_t a = 0; a < authors; ++a) {
+    sorted.firstAppearance[a] = at;
+    for (std::vector<std::uint32_t>& stretch : next) {
+      const std::uint32_t count = stretch[a];
+      stretch[a] = static_cast<std::uint32_t>(at);
+      at += count;
+    }
+  }
+  sorted.firstAppearance[authors] = at;
+  forEachChunkInParallel(stretches, workers, [&](std::size_t s, std::size_t) {
+    std::uint32_t* const place = next[s].data();
+    Appearance* const appearances = sorted.appearances.get();
+    std::size_t begin = firstName(firstRecord[s]);
+    for (std::size_t r = firstRecord[s]; r < firstRecord[s + 1]; ++r) {
+      const std::size_t end = recordEnds[r];
+      const Appearance record{static_cast<std::uint32_t>(begin),
+                              static_cast<std::uint32_t>(end - begin)};
+      for (std::size_t i = begin; i < end; ++i) appearances[place[recordIds[i]]++] = record;
+      begin = end;
+    }
+  });
+  return sorted;
+}
+
 }  // namespace
 
 CoauthorIndex CoauthorIndexBuilder::finish() && {
@@ -156,33 +218,20 @@ CoauthorIndex CoauthorIndexBuilder::finish() && {
   const std::vector<NameId> recordIds = std::move(recordIds_);
   std::vector<std::string_view>().swap(batchNames_);
   const std::size_t authors = names_.size();
-  // A counting sort of the records by the authors in them.
-  std::vector<std::size_t> firstAppearance(authors + 1, 0);
-  for (NameId id : recordIds) ++firstAppearance[id + 1];
-  for (std::size_t a = 0; a < authors; ++a) firstAppearance[a + 1] += firstAppearance[a];
-  std::vector<Appearance> appearances(recordIds.size());
-  {
-    std::vector<std::size_t> next(firstAppearance.begin(), firstAppearance.end() - 1);
-    std::size_t begin = 0;
-    for (const std::size_t end : recordEnds) {
-      const Appearance record{static_cast<std::uint32_t>(begin),
-                              static_cast<std::uint32_t>(end - begin)};
-      for (std::size_t i = begin; i < end; ++i) appearances[next[recordIds[i]]++] = record;
-      begin = end;
-    }
-  }
+  const std::size_t workers = workerCount();
+  const AppearancesByAuthor sorted = sortByAuthor(recordIds, recordEnds, authors, workers);
+  const std::vector<std::size_t>& firstAppearance = sorted.firstAppearance;
   // The sets, a piece of authors at a time on every processor.
   constexpr std::size_t kPiece = CoauthorIndex::kAuthorsPerPiece;
   const std::size_t pieces = (authors + kPiece - 1) / kPiece;
   std::vector<std::span<const NameId>> pieceSets(pieces);
   std::vector<std::uint32_t> setBegins(authors);
-  const std::size_t workers = workerCount();
   std::vector<SetWorkspace> workspaces;
   std::vector<SetStore> stores(workers);
   workspaces.reserve(workers);
   for (std::size_t worker = 0; worker < workers; ++worker) workspaces.emplace_back(authors);
-  const Appearance* const all = appearances.data();
-  const Appearance* const allEnd = all + appearances.size();
+  const Appearance* const all = sorted.appearances.get();
+  const Appearance* const allEnd = all + recordIds.size();
   forEachChunkInParallel(pieces, workers, [&](std::size_t piece, std::size_t worker) {
     SetStore& store = stores[worker];
     store.beginPiece();

@@ -146,6 +146,30 @@ OrderedLists orderedListsOf(const CoauthorIndex& index) {
   return lists;
 }
 
+// The records are sorted by author on several threads, a stretch of them
+// each; a set must still list its names in the order the records met them.
+TEST(CoauthorIndex, MembersComeInTheOrderFirstMet) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 1000; ++i) names.push_back("m" + std::to_string(i));
+  std::vector<std::vector<std::string>> records;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    records.push_back(i % 2 == 0 ? std::vector<std::string>{"hub", names[i]}
+                                 : std::vector<std::string>{names[i], "x", "hub"});
+  }
+  records.push_back({"hub", names.front()});  // met again: it keeps its place
+  CoauthorIndexBuilder builder;
+  for (const auto& record : records) builder.addRecord(record);
+  const CoauthorIndex index = std::move(builder).finish();
+  const auto hub = orderedListsOf(index).front();
+  std::vector<std::string> want;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    want.push_back(names[i]);
+    if (i == 1) want.push_back("x");
+  }
+  EXPECT_EQ(hub.first, "hub");
+  EXPECT_EQ(hub.second, want);
+}
+
 // Batches and the background thread are only ways of adding records: ids,
 // and so the order of everything written, must come out as when the
 // records are added one by one.
