@@ -11,15 +11,9 @@
 namespace corvane {
 
 void CoauthorIndexBuilder::addRecords(const RecordBatch& batch) {
-  batchNames_.clear();
   const std::size_t first = recordIds_.size();
-  batch.forEachRecord([&](const RecordBatch::Record& record) {
-    const std::size_t n = record.size();
-    if (!pairs(n)) return;
-    for (std::size_t i = 0; i < n; ++i) batchNames_.push_back(record[i]);
-    recordEnds_.push_back(first + batchNames_.size());
-  });
-  names_.internAll(batchNames_, recordIds_);
+  for (const std::size_t end : batch.recordEnds()) recordEnds_.push_back(first + end);
+  names_.internAll(batch.names(), recordIds_);
 }
 
 void CoauthorIndexBuilder::addRecordsOf(CoauthorIndexBuilder&& later) {
@@ -216,7 +210,6 @@ CoauthorIndex CoauthorIndexBuilder::finish() && {
   // this returns.
   const std::vector<std::size_t> recordEnds = std::move(recordEnds_);
   const std::vector<NameId> recordIds = std::move(recordIds_);
-  std::vector<std::string_view>().swap(batchNames_);
   const std::size_t authors = names_.size();
   const std::size_t workers = workerCount();
   const AppearancesByAuthor sorted = sortByAuthor(recordIds, recordEnds, authors, workers);

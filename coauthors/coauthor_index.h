@@ -69,8 +69,7 @@ class CoauthorIndexBuilder {
   // `names` has size() and operator[] giving std::string_view.
   template <class Names>
   void addRecord(const Names& names) {
-    const std::size_t n = names.size();
-    if (!pairs(n)) return;
+    if (!recordPairs(names.size())) return;
     names_.internAll(names, recordIds_);
     recordEnds_.push_back(recordIds_.size());
   }
@@ -89,13 +88,9 @@ class CoauthorIndexBuilder {
   CoauthorIndex finish() &&;
 
  private:
-  // A sole author is nobody's co-author, and is not entered.
-  static bool pairs(std::size_t authors) { return authors >= 2; }
-
   NameTable names_;
   std::vector<NameId> recordIds_;
   std::vector<std::size_t> recordEnds_;
-  std::vector<std::string_view> batchNames_;  // working space of addRecords
 };
 
 }  // namespace corvane

@@ -1,34 +1,35 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "text/name_list.h"
 
 namespace corvane {
 
-// The author lists of many records, copied into one name list, so they can
-// be handed to another thread as a whole and reused afterwards.
+// A record pairs every position with every other one; a sole author is
+// nobody's co-author, and such a record is not entered.
+inline bool recordPairs(std::size_t authors) { return authors >= 2; }
+
+// The author lists of many records that pair, copied into one name list, so
+// they can be handed to another thread as a whole and reused afterwards.
 class RecordBatch {
  public:
-  // One record's names, with size() and operator[] like an author list.
-  class Record {
-   public:
-    Record(const NameList& names, std::size_t firstName, std::size_t size)
-        : names_(names), first_(firstName), size_(size) {}
-    std::size_t size() const { return size_; }
-    std::string_view operator[](std::size_t i) const { return names_[first_ + i]; }
-
-   private:
-    const NameList& names_;
-    std::size_t first_;
-    std::size_t size_;
-  };
-
+  // `names` has size() and operator[] giving std::string_view. A record
+  // that pairs nobody is left out.
   template <class Names>
   void add(const Names& names) {
     const std::size_t n = names.size();
-    for (std::size_t i = 0; i < n; ++i) names_.add(names[i]);
+    if (!recordPairs(n)) return;
+    for (std::size_t i = 0; i < n; ++i) {
+      // The names of a name list lie in its buffer, so they are padded.
+      if constexpr (std::is_same_v<Names, NameList>) {
+        names_.addPadded(names[i]);
+      } else {
+        names_.add(names[i]);
+      }
+    }
     recordEnds_.push_back(names_.size());
   }
   std::size_t byteSize() const { return names_.byteSize(); }
@@ -36,18 +37,14 @@ class RecordBatch {
     names_.clear();
     recordEnds_.clear();
   }
-  template <class F>
-  void forEachRecord(F&& f) const {
-    std::size_t first = 0;
-    for (const std::size_t end : recordEnds_) {
-      f(Record(names_, first, end - first));
-      first = end;
-    }
-  }
+  // Every name of every record, the records one after the other.
+  const NameList& names() const { return names_; }
+  // Where each record ends in names(): one past its last name.
+  const std::vector<std::size_t>& recordEnds() const { return recordEnds_; }
 
  private:
   NameList names_;
-  std::vector<std::size_t> recordEnds_;  // in names, one past each record's last
+  std::vector<std::size_t> recordEnds_;
 };
 
 }  // namespace corvane
