@@ -25,8 +25,8 @@ class CoauthorLists {
       // stored after this one, which the walk reads next.
       iterator& operator++() {
         ++at_;
-        if (aheadEnd_ - at_ > 16) index_->prefetchName(at_[16], false);
-        if (aheadEnd_ - at_ > 8) index_->prefetchName(at_[8], true);
+        if (aheadEnd_ - at_ > 32) index_->prefetchName(at_[32], false);
+        if (aheadEnd_ - at_ > 16) index_->prefetchName(at_[16], true);
         return *this;
       }
       bool operator!=(const iterator& other) const { return at_ != other.at_; }
