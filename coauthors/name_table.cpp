@@ -1,12 +1,9 @@
 #include "coauthors/name_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace corvane {
-namespace {
-constexpr std::size_t kChunkSize = std::size_t{1} << 20;
-}
-
 NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
   std::size_t i = home(hash);
   for (;; i = (i + 1) & (slots_.size() - 1)) {
@@ -47,9 +44,11 @@ std::string_view NameTable::keep(std::string_view name) {
   if (name.empty()) return std::string_view(kPaddedNothing, 0);
   if (name.size() > freeSize_) {
     // A name larger than a quarter chunk gets a chunk of its own. Each
-    // chunk has room to spare past its last name, which pads it.
-    const std::size_t size = name.size() > kChunkSize / 4 ? name.size() : kChunkSize;
-    chunks_.push_back(std::make_unique<char[]>(size + ByteBuffer::kReadableAfter));
+    // chunk has room to spare past its last name, which pads it (what those
+    // bytes hold means nothing).
+    const std::size_t size = name.size() > nextChunk_ / 4 ? name.size() : nextChunk_;
+    if (size == nextChunk_) nextChunk_ = std::min(2 * nextChunk_, kLargestChunk);
+    chunks_.push_back(std::make_unique_for_overwrite<char[]>(size + ByteBuffer::kReadableAfter));
     if (size == name.size()) {
       std::memcpy(chunks_.back().get(), name.data(), name.size());
       return std::string_view(chunks_.back().get(), name.size());

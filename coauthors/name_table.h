@@ -54,6 +54,11 @@ class NameTable {
     std::uint32_t idPlusOne;
   };
   static constexpr std::size_t kFirstSlots = 1024;
+  // Name chunks grow from small, for the short tables of a query, to large,
+  // so that a big table's names lie on few pages (huge ones, where the
+  // program asks for those).
+  static constexpr std::size_t kFirstChunk = std::size_t{1} << 16;
+  static constexpr std::size_t kLargestChunk = std::size_t{1} << 22;
   static constexpr std::size_t kBatch = 16;
 
   static std::uint32_t hashOf(std::string_view name) {
@@ -69,6 +74,7 @@ class NameTable {
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* free_ = nullptr;
   std::size_t freeSize_ = 0;
+  std::size_t nextChunk_ = kFirstChunk;
 };
 
 template <class Names>

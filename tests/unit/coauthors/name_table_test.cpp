@@ -17,6 +17,9 @@ TEST(NameTable, IdsStayPutThroughGrowthAndBatches) {
   for (int i = 0; i < 50000; ++i) names.push_back("author " + std::to_string(i * 7919 % 50000));
   names.push_back("");
   names.push_back(std::string(300, 'x'));
+  // Longer than a quarter of the chunks in use then: a chunk of its own,
+  // with names after it kept in the chunks as before.
+  names.insert(names.begin() + 100, std::string(40000, 'y'));
 
   std::vector<NameId> ids;
   for (std::size_t first = 0; first < names.size(); first += 37) {
