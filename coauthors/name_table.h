@@ -59,7 +59,7 @@ class NameTable {
   // program asks for those).
   static constexpr std::size_t kFirstChunk = std::size_t{1} << 16;
   static constexpr std::size_t kLargestChunk = std::size_t{1} << 22;
-  static constexpr std::size_t kBatch = 16;
+  static constexpr std::size_t kBatch = 32;
 
   static std::uint32_t hashOf(std::string_view name) {
     return static_cast<std::uint32_t>(hashName(name));
