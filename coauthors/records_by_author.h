@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "coauthors/name_table.h"
+
+namespace corvane {
+
+// Where an author appears: the stretch of the record ids that holds one of
+// its records.
+struct Appearance {
+  std::uint32_t start;
+  std::uint32_t size;
+};
+
+// Every author's appearances, the authors one after the other:
+// firstAppearance[a] is where author a's begin, firstAppearance[a + 1] where
+// they end, and each author's are in the order of the records.
+struct AppearancesByAuthor {
+  std::vector<std::size_t> firstAppearance;
+  std::unique_ptr<Appearance[]> appearances;
+};
+
+// A counting sort of the records by the authors in them, on every
+// processor: each stretch of the records counts its authors' appearances,
+// and once all are counted puts them in place, after those of the
+// stretches before it.
+AppearancesByAuthor sortByAuthor(const std::vector<NameId>& recordIds,
+                                 const std::vector<std::size_t>& recordEnds, std::size_t authors,
+                                 std::size_t workers);
+
+}  // namespace corvane
