@@ -48,7 +48,7 @@ std::string_view NameTable::keep(std::string_view name) {
     // bytes hold means nothing).
     const std::size_t size = name.size() > nextChunk_ / 4 ? name.size() : nextChunk_;
     if (size == nextChunk_) nextChunk_ = std::min(2 * nextChunk_, kLargestChunk);
-    chunks_.push_back(std::make_unique_for_overwrite<char[]>(size + ByteBuffer::kReadableAfter));
+    chunks_.push_back(std::unique_ptr<char[]>(new char[size + ByteBuffer::kReadableAfter]));
     if (size == name.size()) {
       std::memcpy(chunks_.back().get(), name.data(), name.size());
       return std::string_view(chunks_.back().get(), name.size());

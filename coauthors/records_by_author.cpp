@@ -29,8 +29,9 @@ AppearancesByAuthor sortByAuthor(const std::vector<NameId>& recordIds,
     const std::size_t end = firstName(firstRecord[s + 1]);
     for (std::size_t i = firstName(firstRecord[s]); i < end; ++i) ++count[recordIds[i]];
   });
+  // The appearances are not cleared first: each is put in place once.
   AppearancesByAuthor sorted{std::vector<std::size_t>(authors + 1),
-                             std::make_unique_for_overwrite<Appearance[]>(recordIds.size())};
+                             std::unique_ptr<Appearance[]>(new Appearance[recordIds.size()])};
   std::size_t at = 0;
   for (std::size_t a = 0; a < authors; ++a) {
     sorted.firstAppearance[a] = at;

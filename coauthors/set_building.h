@@ -45,7 +45,8 @@ class SetStore {
   void moveToNewBlock(std::size_t more) {
     const std::size_t kept = pieceSize();
     const std::size_t size = std::max(kBlockIds, 2 * kept + more);
-    std::unique_ptr<NameId[]> block = std::make_unique_for_overwrite<NameId[]>(size);
+    // Not cleared: every member is written before it is read.
+    std::unique_ptr<NameId[]> block(new NameId[size]);
     std::copy(piece_, at_, block.get());
     // A block that held nothing but this piece is of no more use.
     if (!blocks_.empty() && piece_ == blocks_.back().get()) blocks_.pop_back();
