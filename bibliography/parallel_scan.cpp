@@ -181,11 +181,12 @@ std::optional<Error> scanInParts(int fd, const std::string& path,
   const Token first = tokenizer.walk(head);
   if (first == Token::Error) return failure(tokenizer);
   if (first == Token::End) return std::nullopt;
-  // Cuts are only worth it below a root element that stays open, in a
-  // decoding that can start anywhere, beyond what was read already.
+  // Cuts are only worth it below a root element that stays open and is not
+  // a record itself, in a decoding that can start anywhere, beyond what was
+  // read already.
   std::vector<std::uint64_t> limits;
   if (tokenizer.openElements().depth() == 1 && !tokenizer.endPending() &&
-      tokenizer.readsBytesAsTheyAre()) {
+      tokenizer.readsBytesAsTheyAre() && !reader.recordSeen()) {
     for (const std::uint64_t split : splits) {
       if (split > file.position() && (limits.empty() || split > limits.back()) &&
           isLessThanAt(fd, split)) {

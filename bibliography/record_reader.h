@@ -63,6 +63,10 @@ class RecordReader {
   // Whether the text that follows would be dropped, as at the start of the
   // scan: what a reader that starts in the middle of the file assumes.
   bool collecting() const { return inAuthor_; }
+  // Whether a record has been seen. Just after the root's start tag: whether
+  // the root is itself a record, whose end pairs the authors of the whole
+  // file, which a reader that starts in the middle would not see.
+  bool recordSeen() const { return inProcArticle_; }
 
  private:
   // The element names the scan asks about, as the tokenizer numbers them.

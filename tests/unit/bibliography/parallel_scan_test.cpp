@@ -91,6 +91,11 @@ const char* const kRecords =
 TEST(ScanInParts, EveryCutGivesTheRecordsOfOneReader) {
   expectEveryCutAlike(kRecords);
   expectEveryCutAlike(std::string(kRecords) + "<after><author>X</author></after>");
+  // A root that is itself a record pairs every author below it at its end,
+  // also the authors of entries of other kinds.
+  expectEveryCutAlike(
+      "<p:article xmlns:p='u'>\n<author>A</author>\n<www><author>B</author></www>\n"
+      "<article><author>C</author></article>\n<author>D</author>\n</p:article>\n");
 }
 
 TEST(ScanInParts, EveryCutGivesTheErrorAndLineOfOneReader) {
