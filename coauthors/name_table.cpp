@@ -9,11 +9,12 @@ NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
   for (;; i = (i + 1) & (slots_.size() - 1)) {
     const Slot slot = slots_[i];
     if (slot.idPlusOne == 0) break;
-    if (slot.hash == hash && sameBytes(names_[slot.idPlusOne - 1], name)) return slot.idPlusOne - 1;
+    if (slot.hash == hash && sameBytes(nameAt(slot.bytes), name)) return slot.idPlusOne - 1;
   }
   const auto id = static_cast<NameId>(names_.size());
-  names_.push_back(keep(name));
-  slots_[i] = Slot{hash, id + 1};
+  const char* const kept = keep(name);
+  names_.push_back(kept);
+  slots_[i] = Slot{hash, id + 1, kept};
   if (2 * names_.size() > slots_.size()) grow();
   return id;
 }
@@ -23,7 +24,7 @@ std::optional<NameId> NameTable::find(std::string_view name) const {
   for (std::size_t i = home(hash);; i = (i + 1) & (slots_.size() - 1)) {
     const Slot slot = slots_[i];
     if (slot.idPlusOne == 0) return std::nullopt;
-    if (slot.hash == hash && sameBytes(names_[slot.idPlusOne - 1], name)) return slot.idPlusOne - 1;
+    if (slot.hash == hash && sameBytes(nameAt(slot.bytes), name)) return slot.idPlusOne - 1;
   }
 }
 
@@ -39,28 +40,32 @@ void NameTable::grow() {
   }
 }
 
-std::string_view NameTable::keep(std::string_view name) {
-  static constexpr char kPaddedNothing[ByteBuffer::kReadableAfter] = {};
-  if (name.empty()) return std::string_view(kPaddedNothing, 0);
-  if (name.size() > freeSize_) {
-    // A name larger than a quarter chunk gets a chunk of its own. Each
-    // chunk has room to spare past its last name, which pads it (what those
-    // bytes hold means nothing).
-    const std::size_t size = name.size() > nextChunk_ / 4 ? name.size() : nextChunk_;
-    if (size == nextChunk_) nextChunk_ = std::min(2 * nextChunk_, kLargestChunk);
-    chunks_.push_back(std::unique_ptr<char[]>(new char[size + ByteBuffer::kReadableAfter]));
-    if (size == name.size()) {
-      std::memcpy(chunks_.back().get(), name.data(), name.size());
-      return std::string_view(chunks_.back().get(), name.size());
+const char* NameTable::keep(std::string_view name) {
+  // The length goes first; the name's bytes follow it.
+  constexpr std::size_t kLength = sizeof(std::size_t);
+  const std::size_t needed = kLength + name.size();
+  char* at;
+  if (needed > freeSize_ && needed > nextChunk_ / 4) {
+    // A name larger than a quarter chunk gets a chunk of its own.
+    chunks_.push_back(std::unique_ptr<char[]>(new char[needed + ByteBuffer::kReadableAfter]));
+    at = chunks_.back().get();
+  } else {
+    if (needed > freeSize_) {
+      // Each chunk has room to spare past its last name, which pads it
+      // (what those bytes hold means nothing).
+      chunks_.push_back(std::unique_ptr<char[]>(new char[nextChunk_ + ByteBuffer::kReadableAfter]));
+      free_ = chunks_.back().get();
+      freeSize_ = nextChunk_;
+      nextChunk_ = std::min(2 * nextChunk_, kLargestChunk);
     }
-    free_ = chunks_.back().get();
-    freeSize_ = size;
+    at = free_;
+    free_ += needed;
+    freeSize_ -= needed;
   }
-  std::memcpy(free_, name.data(), name.size());
-  const std::string_view kept(free_, name.size());
-  free_ += name.size();
-  freeSize_ -= name.size();
-  return kept;
+  const std::size_t size = name.size();
+  std::memcpy(at, &size, kLength);
+  std::memcpy(at + kLength, name.data(), size);
+  return at + kLength;
 }
 
 }  // namespace corvane

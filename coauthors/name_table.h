@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -16,12 +17,15 @@ using NameId = std::uint32_t;
 
 // Every distinct author name stored once, numbered from 0 in the order of
 // first sight. Names live in large chunks that never move, so the views
-// handed out stay valid as long as the table, also when it is moved.
+// handed out stay valid as long as the table, also when it is moved. Each
+// name's length is kept just before its bytes, so one pointer leads to the
+// whole name.
 //
 // The lookup is an open-addressing table of its own rather than a library
 // map, because the names of one record are looked up together: their
 // memory accesses are started all at once, and the waits, which are most of
-// the cost for a table of a million names, overlap.
+// the cost for a table of a million names, overlap. A slot points straight
+// at its name, so a lookup waits for two reads from memory, not three.
 class NameTable {
  public:
   NameTable() : slots_(kFirstSlots) {}
@@ -33,13 +37,13 @@ class NameTable {
   void internAll(const Names& names, std::vector<NameId>& ids);
   std::optional<NameId> find(std::string_view name) const;
 
-  std::string_view operator[](NameId id) const { return names_[id]; }
+  std::string_view operator[](NameId id) const { return nameAt(names_[id]); }
   // Every name handed out is followed by at least ByteBuffer::kReadableAfter
   // readable bytes, so it may be copied on with a fixed-size move.
   static constexpr bool kPaddedNames = true;
   void prefetch(NameId id, bool bytes) const {
     if (bytes) {
-      __builtin_prefetch(names_[id].data());
+      __builtin_prefetch(names_[id] - sizeof(std::size_t));
     } else {
       __builtin_prefetch(&names_[id]);
     }
@@ -48,10 +52,12 @@ class NameTable {
 
  private:
   // A slot holds the name's hash, to rule out most other names without
-  // touching them, and its id plus one (0 for an empty slot).
+  // touching them, its id plus one (0 for an empty slot) and where its
+  // bytes are.
   struct Slot {
     std::uint32_t hash;
     std::uint32_t idPlusOne;
+    const char* bytes;
   };
   static constexpr std::size_t kFirstSlots = 1024;
   // Name chunks grow from small, for the short tables of a query, to large,
@@ -64,13 +70,18 @@ class NameTable {
   static std::uint32_t hashOf(std::string_view name) {
     return static_cast<std::uint32_t>(hashName(name));
   }
+  static std::string_view nameAt(const char* bytes) {
+    std::size_t size;
+    std::memcpy(&size, bytes - sizeof size, sizeof size);
+    return std::string_view(bytes, size);
+  }
   std::size_t home(std::uint32_t hash) const { return hash & (slots_.size() - 1); }
   NameId intern(std::string_view name, std::uint32_t hash);
-  std::string_view keep(std::string_view name);
+  const char* keep(std::string_view name);
   void grow();
 
-  std::vector<Slot> slots_;  // a power of two, never more than half full
-  std::vector<std::string_view> names_;
+  std::vector<Slot> slots_;         // a power of two, never more than half full
+  std::vector<const char*> names_;  // each name's bytes, by id
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* free_ = nullptr;
   std::size_t freeSize_ = 0;
@@ -83,20 +94,16 @@ void NameTable::internAll(const Names& names, std::vector<NameId>& ids) {
   std::uint32_t hashes[kBatch];
   for (std::size_t first = 0; first < n; first += kBatch) {
     const std::size_t count = std::min(kBatch, n - first);
-    // Ask for each name's home slot, then for the name the slot points to,
-    // then for that name's bytes, before any of them is needed.
+    // Ask for each name's home slot, then for the bytes of the name the
+    // slot points to, before any of them is needed.
     for (std::size_t i = 0; i < count; ++i) {
       hashes[i] = hashOf(names[first + i]);
       __builtin_prefetch(&slots_[home(hashes[i])]);
     }
     for (std::size_t i = 0; i < count; ++i) {
-      const Slot slot = slots_[home(hashes[i])];
-      if (slot.idPlusOne != 0) __builtin_prefetch(&names_[slot.idPlusOne - 1]);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      const Slot slot = slots_[home(hashes[i])];
-      if (slot.idPlusOne != 0 && slot.hash == hashes[i])
-        __builtin_prefetch(names_[slot.idPlusOne - 1].data());
+      const Slot& slot = slots_[home(hashes[i])];
+      if (slot.hash == hashes[i] && slot.idPlusOne != 0)
+        __builtin_prefetch(slot.bytes - sizeof(std::size_t));
     }
     for (std::size_t i = 0; i < count; ++i) ids.push_back(intern(names[first + i], hashes[i]));
   }
