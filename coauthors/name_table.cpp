@@ -9,12 +9,13 @@ NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
   for (;; i = (i + 1) & (slots_.size() - 1)) {
     const Slot slot = slots_[i];
     if (slot.idPlusOne == 0) break;
-    if (slot.hash == hash && sameBytes(nameAt(slot.bytes), name)) return slot.idPlusOne - 1;
+    if (slot.hash == hash && sameBytes(nameAt(names_[slot.idPlusOne - 1]), name))
+      return slot.idPlusOne - 1;
   }
   const auto id = static_cast<NameId>(names_.size());
   const char* const kept = keep(name);
   names_.push_back(kept);
-  slots_[i] = Slot{hash, id + 1, kept};
+  slots_[i] = Slot{hash, id + 1};
   if (2 * names_.size() > slots_.size()) grow();
   return id;
 }
@@ -24,7 +25,8 @@ std::optional<NameId> NameTable::find(std::string_view name) const {
   for (std::size_t i = home(hash);; i = (i + 1) & (slots_.size() - 1)) {
     const Slot slot = slots_[i];
     if (slot.idPlusOne == 0) return std::nullopt;
-    if (slot.hash == hash && sameBytes(nameAt(slot.bytes), name)) return slot.idPlusOne - 1;
+    if (slot.hash == hash && sameBytes(nameAt(names_[slot.idPlusOne - 1]), name))
+      return slot.idPlusOne - 1;
   }
 }
 

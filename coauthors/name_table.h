@@ -24,8 +24,7 @@ using NameId = std::uint32_t;
 // The lookup is an open-addressing table of its own rather than a library
 // map, because the names of one record are looked up together: their
 // memory accesses are started all at once, and the waits, which are most of
-// the cost for a table of a million names, overlap. A slot points straight
-// at its name, so a lookup waits for two reads from memory, not three.
+// the cost for a table of a million names, overlap.
 class NameTable {
  public:
   NameTable() : slots_(kFirstSlots) {}
@@ -52,12 +51,10 @@ class NameTable {
 
  private:
   // A slot holds the name's hash, to rule out most other names without
-  // touching them, its id plus one (0 for an empty slot) and where its
-  // bytes are.
+  // touching them, and its id plus one (0 for an empty slot).
   struct Slot {
     std::uint32_t hash;
     std::uint32_t idPlusOne;
-    const char* bytes;
   };
   static constexpr std::size_t kFirstSlots = 1024;
   // Name chunks grow from small, for the short tables of a query, to large,
@@ -80,8 +77,10 @@ class NameTable {
   const char* keep(std::string_view name);
   void grow();
 
-  std::vector<Slot> slots_;         // a power of two, never more than half full
-  std::vector<const char*> names_;  // each name's bytes, by id
+  std::vector<Slot> slots_;  // a power of two, never more than half full
+  // Each name's bytes, by id: a pointer is half a view, so more of these
+  // stay in cache during lookups and writing.
+  std::vector<const char*> names_;
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* free_ = nullptr;
   std::size_t freeSize_ = 0;
@@ -94,16 +93,20 @@ void NameTable::internAll(const Names& names, std::vector<NameId>& ids) {
   std::uint32_t hashes[kBatch];
   for (std::size_t first = 0; first < n; first += kBatch) {
     const std::size_t count = std::min(kBatch, n - first);
-    // Ask for each name's home slot, then for the bytes of the name the
-    // slot points to, before any of them is needed.
+    // Ask for each name's home slot, then for where the name the slot
+    // points to is kept, then for that name, before any of them is needed.
     for (std::size_t i = 0; i < count; ++i) {
       hashes[i] = hashOf(names[first + i]);
       __builtin_prefetch(&slots_[home(hashes[i])]);
     }
     for (std::size_t i = 0; i < count; ++i) {
-      const Slot& slot = slots_[home(hashes[i])];
-      if (slot.hash == hashes[i] && slot.idPlusOne != 0)
-        __builtin_prefetch(slot.bytes - sizeof(std::size_t));
+      const Slot slot = slots_[home(hashes[i])];
+      if (slot.idPlusOne != 0) __builtin_prefetch(&names_[slot.idPlusOne - 1]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const Slot slot = slots_[home(hashes[i])];
+      if (slot.idPlusOne != 0 && slot.hash == hashes[i])
+        __builtin_prefetch(names_[slot.idPlusOne - 1] - sizeof(std::size_t));
     }
     for (std::size_t i = 0; i < count; ++i) ids.push_back(intern(names[first + i], hashes[i]));
   }
