@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "text/name_list.h"
@@ -23,8 +22,7 @@ class RecordBatch {
     const std::size_t n = names.size();
     if (!recordPairs(n)) return;
     for (std::size_t i = 0; i < n; ++i) {
-      // The names of a name list lie in its buffer, so they are padded.
-      if constexpr (std::is_same_v<Names, NameList>) {
+      if constexpr (requires { requires Names::kPaddedNames; }) {
         names_.addPadded(names[i]);
       } else {
         names_.add(names[i]);

@@ -76,7 +76,7 @@ class SetWorkspace {
     const std::size_t begin = store.pieceSize();
     // Marked as met from the start, the author is no member of its own set
     // through the other names of a record.
-    taken[author / 64] |= std::uint64_t{1} << (author % 64);
+    taken[author / 64] |= bitOf(author);
     bool listedTwice = false;
     for (const Appearance* it = first; it != last; ++it) {
       // The records lie all over memory; ask for the next ones early,
@@ -95,7 +95,7 @@ class SetWorkspace {
       for (std::uint32_t i = 0; i < it->size; ++i) {
         const NameId other = ids[i];
         const std::uint64_t word = taken[other / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (other % 64);
+        const std::uint64_t bit = bitOf(other);
         taken[other / 64] = word | bit;
         *out = other;
         out += (word & bit) == 0;
@@ -103,13 +103,15 @@ class SetWorkspace {
       store.extendTo(out);
     }
     const NameId* members = store.piece();
-    for (std::size_t i = begin; i < store.pieceSize(); ++i)
-      taken[members[i] / 64] &= ~(std::uint64_t{1} << (members[i] % 64));
-    taken[author / 64] &= ~(std::uint64_t{1} << (author % 64));
+    for (std::size_t i = begin; i < store.pieceSize(); ++i) taken[members[i] / 64] &= ~bitOf(members[i]);
+    taken[author / 64] &= ~bitOf(author);
     if (listedTwice) store.push(author);
   }
 
  private:
+  // Name `id` is bit bitOf(id) of word id / 64.
+  static std::uint64_t bitOf(NameId id) { return std::uint64_t{1} << (id % 64); }
+
   std::vector<std::uint64_t> taken_;
 };
 

@@ -28,6 +28,9 @@ class NameList {
   }
 
   std::size_t size() const { return ends_.size(); }
+  // Every name lies in the buffer, which keeps ByteBuffer::kReadableAfter
+  // readable bytes past its end, so each is followed by at least as many.
+  static constexpr bool kPaddedNames = true;
   // The bytes of all names together.
   std::size_t byteSize() const { return bytes_.size(); }
   std::string_view operator[](std::size_t i) const {
