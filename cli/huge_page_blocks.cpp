@@ -5,7 +5,11 @@
 // on the full dump that is hundreds of thousands of faults, each dear on a
 // virtual machine. Where the system hands out 2 MiB pages only to memory
 // that asks for them (transparent huge pages in "madvise" mode, a common
-// default), a block of a few megabytes or more is aligned to 2 MiB and asks.
+// default), a block of half a megabyte or more is aligned to 2 MiB and
+// asks. Arrays that grow by doubling pass through every size from there
+// to a few megabytes, a fresh block each time; on 4 KiB pages those steps
+// were most of a build's faults. A block rounded up to 2 MiB keeps unused
+// room only while it is small, and a query asks for few such blocks.
 // Everything else goes to malloc as before; every block goes back to free.
 #include <sys/mman.h>
 
@@ -15,7 +19,7 @@
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kLargeBlock = 2 * kHugePage;
+constexpr std::size_t kLargeBlock = kHugePage / 4;
 
 void* allocate(std::size_t size) {
   if (size >= kLargeBlock) {
