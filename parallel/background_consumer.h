@@ -70,7 +70,7 @@ class BackgroundConsumer {
   }
 
  private:
-  static constexpr std::size_t kBatches = 8;
+  static constexpr std::size_t kBatches = 4;
 
   void run() {
     for (;;) {
