@@ -13,8 +13,7 @@ NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
       return slot.idPlusOne - 1;
   }
   const auto id = static_cast<NameId>(names_.size());
-  const char* const kept = keep(name);
-  names_.push_back(kept);
+  names_.push_back(keep(name));
   slots_[i] = Slot{hash, id + 1};
   if (2 * names_.size() > slots_.size()) grow();
   return id;
