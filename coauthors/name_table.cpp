@@ -42,9 +42,7 @@ void NameTable::grow() {
 }
 
 const char* NameTable::keep(std::string_view name) {
-  // The length goes first; the name's bytes follow it.
-  constexpr std::size_t kLength = sizeof(std::size_t);
-  const std::size_t needed = kLength + name.size();
+  const std::size_t needed = kLengthBytes + name.size();
   char* at;
   if (needed > freeSize_ && needed > nextChunk_ / 4) {
     // A name larger than a quarter chunk gets a chunk of its own.
@@ -64,9 +62,9 @@ const char* NameTable::keep(std::string_view name) {
     freeSize_ -= needed;
   }
   const std::size_t size = name.size();
-  std::memcpy(at, &size, kLength);
-  std::memcpy(at + kLength, name.data(), size);
-  return at + kLength;
+  std::memcpy(at, &size, kLengthBytes);
+  std::memcpy(at + kLengthBytes, name.data(), size);
+  return at + kLengthBytes;
 }
 
 }  // namespace corvane

@@ -42,7 +42,7 @@ class NameTable {
   static constexpr bool kPaddedNames = true;
   void prefetch(NameId id, bool bytes) const {
     if (bytes) {
-      __builtin_prefetch(names_[id] - sizeof(std::size_t));
+      __builtin_prefetch(keptAt(names_[id]));
     } else {
       __builtin_prefetch(&names_[id]);
     }
@@ -67,9 +67,13 @@ class NameTable {
   static std::uint32_t hashOf(std::string_view name) {
     return static_cast<std::uint32_t>(hashName(name));
   }
+  // A name is kept as its length, these many bytes, then its bytes.
+  static constexpr std::size_t kLengthBytes = sizeof(std::size_t);
+  // Where the name whose bytes begin at `bytes` is kept: at its length.
+  static const char* keptAt(const char* bytes) { return bytes - kLengthBytes; }
   static std::string_view nameAt(const char* bytes) {
     std::size_t size;
-    std::memcpy(&size, bytes - sizeof size, sizeof size);
+    std::memcpy(&size, keptAt(bytes), kLengthBytes);
     return std::string_view(bytes, size);
   }
   std::size_t home(std::uint32_t hash) const { return hash & (slots_.size() - 1); }
@@ -106,7 +110,7 @@ void NameTable::internAll(const Names& names, std::vector<NameId>& ids) {
     for (std::size_t i = 0; i < count; ++i) {
       const Slot slot = slots_[home(hashes[i])];
       if (slot.idPlusOne != 0 && slot.hash == hashes[i])
-        __builtin_prefetch(names_[slot.idPlusOne - 1] - sizeof(std::size_t));
+        __builtin_prefetch(keptAt(names_[slot.idPlusOne - 1]));
     }
     for (std::size_t i = 0; i < count; ++i) ids.push_back(intern(names[first + i], hashes[i]));
   }

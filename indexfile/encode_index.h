@@ -101,6 +101,17 @@ void putNameOf(EncodedBlock& block, std::string_view name) {
   }
 }
 
+// The names of one list of `Lists` into `block`, the same way; padded ones
+// with room made once for the whole list.
+template <CoauthorListsView Lists, class Names>
+void putNamesOf(EncodedBlock& block, const Names& names) {
+  if constexpr (PaddedCoauthorLists<Lists>) {
+    block.putPaddedTexts(names);
+  } else {
+    for (const auto& name : names) block.putText(std::string_view(name));
+  }
+}
+
 // Writes the whole index stream for `lists`: the two definitions, one write
 // request each, then the value message. The value is hundreds of megabytes
 // for the full index; its runs are assembled on several threads and sent
@@ -128,12 +139,7 @@ std::optional<Error> encodeIndex(ByteSink& sink, const Lists& lists) {
                                    [&block](std::string_view author, const auto& names) {
                                      putNameOf<Lists>(block, author);
                                      block.putUnsigned(names.size());
-                                     if constexpr (PaddedCoauthorLists<Lists>) {
-                                       block.putPaddedTexts(names);
-                                     } else {
-                                       for (const auto& name : names)
-                                         block.putText(std::string_view(name));
-                                     }
+                                     putNamesOf<Lists>(block, names);
                                    });
   };
   std::optional<Error> failure;
