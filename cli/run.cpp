@@ -13,8 +13,6 @@ namespace corvane {
 namespace {
 
 constexpr int kCompleted = 0;
-// A failure of a mode, and the syntax lines.
-constexpr int kFailed = 1;
 
 }  // namespace
 
@@ -27,13 +25,13 @@ int run(const FlagParseResult& parsed) {
   const std::optional<RunMode> mode = chooseMode(commandLine, scanThreadsFromEnvironment());
   if (!mode) {
     showSyntax(commandLine.invocationName);
-    return kFailed;
+    return kRunFailed;
   }
   const std::optional<Error> failure =
       std::visit([](const auto& chosen) { return runMode(chosen); }, *mode);
   if (!failure) return kCompleted;
   logPrint(failure->message());
-  return kFailed;
+  return kRunFailed;
 }
 
 }  // namespace corvane

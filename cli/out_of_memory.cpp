@@ -1,0 +1,49 @@
+#include "cli/out_of_memory.h"
+
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "cli/logger.h"
+#include "cli/run.h"
+
+namespace corvane {
+namespace {
+
+// What ended the process before: for anything but memory running out.
+std::terminate_handler previousHandler = nullptr;
+
+bool memoryRanOut(const std::exception_ptr& uncaught) {
+  try {
+    std::rethrow_exception(uncaught);
+  } catch (const std::bad_alloc&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// A failed allocation is not caught anywhere, so it ends here, on the
+// thread that made it. The other threads are not waited for: the process
+// ends at once, and what a build has written of its index stays, as after
+// a failed write.
+[[noreturn]] void endRun() {
+  const std::exception_ptr uncaught = std::current_exception();
+  if (uncaught && memoryRanOut(uncaught)) {
+    // The log line takes a few small allocations, which still succeed when
+    // a large one has failed.
+    logPrint("Out of memory\n");
+    std::_Exit(kRunFailed);
+  }
+  if (previousHandler) previousHandler();
+  std::abort();
+}
+
+}  // namespace
+
+void endRunWhenMemoryRunsOut() {
+  const std::terminate_handler previous = std::set_terminate(endRun);
+  if (previous != endRun) previousHandler = previous;
+}
+
+}  // namespace corvane
