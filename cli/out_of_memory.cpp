@@ -1,5 +1,8 @@
 #include "cli/out_of_memory.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -30,9 +33,18 @@ bool memoryRanOut(const std::exception_ptr& uncaught) {
 [[noreturn]] void endRun() {
   const std::exception_ptr uncaught = std::current_exception();
   if (uncaught && memoryRanOut(uncaught)) {
+    // Threads that run out together write one line: the first ends the
+    // process while the others wait for that.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true)) {
+      for (;;) ::pause();
+    }
     // The log line takes a few small allocations, which still succeed when
-    // a large one has failed.
-    logPrint("Out of memory\n");
+    // a large one has failed; if they do not, the status still tells.
+    try {
+      logPrint("Out of memory\n");
+    } catch (...) {
+    }
     std::_Exit(kRunFailed);
   }
   if (previousHandler) previousHandler();
