@@ -4,14 +4,18 @@
 #include <cstring>
 
 namespace corvane {
-NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
+std::size_t NameTable::slotFor(std::string_view name, std::uint32_t hash) const {
   std::size_t i = home(hash);
   for (;; i = (i + 1) & (slots_.size() - 1)) {
     const Slot slot = slots_[i];
-    if (slot.idPlusOne == 0) break;
-    if (slot.hash == hash && sameBytes(nameAt(names_[slot.idPlusOne - 1]), name))
-      return slot.idPlusOne - 1;
+    if (slot.idPlusOne == 0) return i;
+    if (slot.hash == hash && sameBytes(nameAt(names_[slot.idPlusOne - 1]), name)) return i;
   }
+}
+
+NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
+  const std::size_t i = slotFor(name, hash);
+  if (slots_[i].idPlusOne != 0) return slots_[i].idPlusOne - 1;
   const auto id = static_cast<NameId>(names_.size());
   names_.push_back(keep(name));
   slots_[i] = Slot{hash, id + 1};
@@ -20,13 +24,9 @@ NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
 }
 
 std::optional<NameId> NameTable::find(std::string_view name) const {
-  const std::uint32_t hash = hashOf(name);
-  for (std::size_t i = home(hash);; i = (i + 1) & (slots_.size() - 1)) {
-    const Slot slot = slots_[i];
-    if (slot.idPlusOne == 0) return std::nullopt;
-    if (slot.hash == hash && sameBytes(nameAt(names_[slot.idPlusOne - 1]), name))
-      return slot.idPlusOne - 1;
-  }
+  const Slot slot = slots_[slotFor(name, hashOf(name))];
+  if (slot.idPlusOne == 0) return std::nullopt;
+  return slot.idPlusOne - 1;
 }
 
 // Doubles the slots; each slot carries its hash, so no name is hashed again.

@@ -77,6 +77,8 @@ class NameTable {
     return std::string_view(bytes, size);
   }
   std::size_t home(std::uint32_t hash) const { return hash & (slots_.size() - 1); }
+  // The slot that holds `name`, or the empty one where it would go.
+  std::size_t slotFor(std::string_view name, std::uint32_t hash) const;
   NameId intern(std::string_view name, std::uint32_t hash);
   const char* keep(std::string_view name);
   void grow();
