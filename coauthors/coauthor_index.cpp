@@ -38,7 +38,10 @@ CoauthorIndex CoauthorIndexBuilder::finish() && {
   // this returns.
   const std::vector<std::size_t> recordEnds = std::move(recordEnds_);
   const std::vector<NameId> recordIds = std::move(recordIds_);
-  const std::size_t authors = names_.size();
+  // No name is looked up any more: the lookup's slots go before the larger
+  // arrays below are made.
+  NameRecords names = std::move(names_).names();
+  const std::size_t authors = names.size();
   const std::size_t workers = workerCount();
   const AppearancesByAuthor sorted = sortByAuthor(recordIds, recordEnds, authors, workers);
   const std::vector<std::size_t>& firstAppearance = sorted.firstAppearance;
@@ -66,11 +69,10 @@ CoauthorIndex CoauthorIndexBuilder::finish() && {
   });
   std::vector<std::unique_ptr<NameId[]>> storage;
   for (SetStore& store : stores) store.moveBlocksTo(storage);
-  return CoauthorIndex(std::move(names_), std::move(storage), std::move(pieceSets),
-                       std::move(setBegins));
+  return CoauthorIndex(std::move(names), std::move(storage), std::move(pieceSets), std::move(setBegins));
 }
 
-CoauthorIndex::CoauthorIndex(NameTable names, std::vector<std::unique_ptr<NameId[]>> storage,
+CoauthorIndex::CoauthorIndex(NameRecords names, std::vector<std::unique_ptr<NameId[]>> storage,
                              std::vector<std::span<const NameId>> pieces,
                              std::vector<std::uint32_t> setBegins)
     : names_(std::move(names)),

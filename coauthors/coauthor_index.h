@@ -28,8 +28,8 @@ class CoauthorIndex {
  public:
   std::size_t authorCount() const { return names_.size(); }
   std::string_view name(NameId id) const { return names_[id]; }
-  // Asks the processor early for where name `id` is kept, or for its bytes.
-  void prefetchName(NameId id, bool bytes) const { names_.prefetch(id, bytes); }
+  // Asks the processor early for name `id`.
+  void prefetchName(NameId id) const { names_.prefetch(id); }
   // The set of author `id`, in the order its members were first met.
   std::span<const NameId> membersOf(NameId id) const {
     const std::span<const NameId> piece = pieces_[id / kAuthorsPerPiece];
@@ -54,10 +54,10 @@ class CoauthorIndex {
   // this many authors at a time, on every processor; each piece keeps its
   // members back to back, in blocks of memory that `storage` owns.
   static constexpr std::size_t kAuthorsPerPiece = 4096;
-  CoauthorIndex(NameTable names, std::vector<std::unique_ptr<NameId[]>> storage,
+  CoauthorIndex(NameRecords names, std::vector<std::unique_ptr<NameId[]>> storage,
                 std::vector<std::span<const NameId>> pieces, std::vector<std::uint32_t> setBegins);
 
-  NameTable names_;
+  NameRecords names_;
   std::vector<std::unique_ptr<NameId[]>> storage_;
   std::vector<std::span<const NameId>> pieces_;
   std::vector<std::uint32_t> setBegins_;  // where each author's set begins in its piece

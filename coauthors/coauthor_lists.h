@@ -20,19 +20,18 @@ class CoauthorLists {
           : index_(index), at_(at), aheadEnd_(aheadEnd) {}
       std::string_view operator*() const { return index_->name(*at_); }
       // The names lie all over memory: walking a list, ask ahead for the
-      // place where the table keeps a name, and a little later for its
-      // bytes. Most lists are short, so the asking runs on into the lists
-      // stored after this one, which the walk reads next.
+      // name kAhead members on. Most lists are short, so the asking runs on
+      // into the lists stored after this one, which the walk reads next.
       iterator& operator++() {
         ++at_;
-        if (aheadEnd_ - at_ > 32) index_->prefetchName(at_[32], false);
-        if (aheadEnd_ - at_ > 16) index_->prefetchName(at_[16], true);
+        if (aheadEnd_ - at_ > kAhead) index_->prefetchName(at_[kAhead]);
         return *this;
       }
       bool operator!=(const iterator& other) const { return at_ != other.at_; }
       bool operator==(const iterator& other) const { return at_ == other.at_; }
 
      private:
+      static constexpr std::ptrdiff_t kAhead = 32;
       const CoauthorIndex* index_;
       const NameId* at_;
       const NameId* aheadEnd_;

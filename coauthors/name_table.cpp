@@ -1,15 +1,13 @@
 #include "coauthors/name_table.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace corvane {
+
 std::size_t NameTable::slotFor(std::string_view name, std::uint32_t hash) const {
   std::size_t i = home(hash);
   for (;; i = (i + 1) & (slots_.size() - 1)) {
     const Slot slot = slots_[i];
     if (slot.idPlusOne == 0) return i;
-    if (slot.hash == hash && sameBytes(nameAt(names_[slot.idPlusOne - 1]), name)) return i;
+    if (slot.hash == hash && sameBytes(names_[slot.idPlusOne - 1], name)) return i;
   }
 }
 
@@ -17,7 +15,7 @@ NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
   const std::size_t i = slotFor(name, hash);
   if (slots_[i].idPlusOne != 0) return slots_[i].idPlusOne - 1;
   const auto id = static_cast<NameId>(names_.size());
-  names_.push_back(keep(name));
+  names_.add(name);
   slots_[i] = Slot{hash, id + 1};
   if (2 * names_.size() > slots_.size()) grow();
   return id;
@@ -39,32 +37,6 @@ void NameTable::grow() {
     while (slots_[i].idPlusOne != 0) i = (i + 1) & (slots_.size() - 1);
     slots_[i] = slot;
   }
-}
-
-const char* NameTable::keep(std::string_view name) {
-  const std::size_t needed = kLengthBytes + name.size();
-  char* at;
-  if (needed > freeSize_ && needed > nextChunk_ / 4) {
-    // A name larger than a quarter chunk gets a chunk of its own.
-    chunks_.push_back(std::unique_ptr<char[]>(new char[needed + ByteBuffer::kReadableAfter]));
-    at = chunks_.back().get();
-  } else {
-    if (needed > freeSize_) {
-      // Each chunk has room to spare past its last name, which pads it
-      // (what those bytes hold means nothing).
-      chunks_.push_back(std::unique_ptr<char[]>(new char[nextChunk_ + ByteBuffer::kReadableAfter]));
-      free_ = chunks_.back().get();
-      freeSize_ = nextChunk_;
-      nextChunk_ = std::min(2 * nextChunk_, kLargestChunk);
-    }
-    at = free_;
-    free_ += needed;
-    freeSize_ -= needed;
-  }
-  const std::size_t size = name.size();
-  std::memcpy(at, &size, kLengthBytes);
-  std::memcpy(at + kLengthBytes, name.data(), size);
-  return at + kLengthBytes;
 }
 
 }  // namespace corvane

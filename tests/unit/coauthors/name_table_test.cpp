@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "text/byte_buffer.h"
 
 namespace corvane {
 namespace {
@@ -17,8 +20,8 @@ TEST(NameTable, IdsStayPutThroughGrowthAndBatches) {
   for (int i = 0; i < 50000; ++i) names.push_back("author " + std::to_string(i * 7919 % 50000));
   names.push_back("");
   names.push_back(std::string(300, 'x'));
-  // Longer than a quarter of the chunks in use then: a chunk of its own,
-  // with names after it kept in the chunks as before.
+  // Too long for a record: kept apart, with the names after it in records
+  // as before.
   names.insert(names.begin() + 100, std::string(40000, 'y'));
 
   std::vector<NameId> ids;
@@ -42,6 +45,37 @@ TEST(NameTable, IdsStayPutThroughGrowthAndBatches) {
   }
   EXPECT_EQ(table.find("author 50000"), std::nullopt);
   EXPECT_EQ(table.find("Author 1"), std::nullopt);
+}
+
+// Names of every length around the longest a record holds, across the ends
+// of the first segments (whose last records hold the longest such name),
+// keep their bytes and are followed by the padding that fixed-size copies
+// read (a sanitizer build checks those reads); the records taken from the
+// table still hold them, at the same places.
+TEST(NameTable, NamesOfEveryLengthKeepTheirBytesAndPadding) {
+  NameTable table;
+  std::vector<std::string> names;
+  std::vector<NameId> ids;
+  for (std::size_t i = 0; i < 5000; ++i) {
+    const bool lastOfSegment = i == 1023 || i == 3071;
+    std::string name = std::to_string(i);
+    name.resize(lastOfSegment ? 31 : i % 41, static_cast<char>('a' + i % 26));
+    if (!name.empty()) name.back() = static_cast<char>(0xFF);  // like the mark of a long name
+    names.push_back(name);
+    ids.push_back(table.intern(name));
+  }
+  std::vector<std::string_view> views;
+  for (const NameId id : ids) views.push_back(table[id]);
+  const NameRecords records = std::move(table).names();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string_view name = records[ids[i]];
+    EXPECT_EQ(name, names[i]);
+    EXPECT_EQ(name.data(), views[i].data());
+    char copy[128];
+    std::memcpy(copy, name.data(), name.size() + ByteBuffer::kReadableAfter);
+    EXPECT_EQ(std::string_view(copy, name.size()), names[i]);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "coauthors/name_records.h"
+
+#include <cstring>
+
+#include "text/byte_buffer.h"
+
+namespace corvane {
+
+std::string_view NameRecords::longName(const char* at) {
+  const char* bytes;
+  std::size_t size;
+  std::memcpy(&bytes, at, sizeof bytes);
+  std::memcpy(&size, at + sizeof bytes, sizeof size);
+  return std::string_view(bytes, size);
+}
+
+void NameRecords::add(std::string_view name) {
+  const std::size_t id = size_;
+  if (id == kFirstRecords * ((std::uint64_t{1} << segments_.size()) - 1)) {
+    // The segment's last record is followed by room to spare, which pads
+    // its name (what those bytes hold means nothing).
+    const std::size_t records = kFirstRecords << segments_.size();
+    blocks_.push_back(std::unique_ptr<char[]>(
+        new char[records * kRecordBytes + kRecordBytes + ByteBuffer::kReadableAfter]));
+    const auto base = reinterpret_cast<std::uintptr_t>(blocks_.back().get());
+    segments_.push_back(blocks_.back().get() + (-base & (kRecordBytes - 1)));
+  }
+  ++size_;
+  char* at = const_cast<char*>(record(static_cast<NameId>(id)));
+  const std::size_t size = name.size();
+  if (size <= kInlineBytes) {
+    std::memcpy(at, name.data(), size);
+    at[kSizeAt] = static_cast<char>(size);
+    return;
+  }
+  // Kept padded, like every name.
+  blocks_.push_back(std::unique_ptr<char[]>(new char[size + ByteBuffer::kReadableAfter]));
+  const char* bytes = blocks_.back().get();
+  std::memcpy(blocks_.back().get(), name.data(), size);
+  std::memcpy(at, &bytes, sizeof bytes);
+  std::memcpy(at + sizeof bytes, &size, sizeof size);
+  at[kSizeAt] = static_cast<char>(kLongName);
+}
+
+}  // namespace corvane
