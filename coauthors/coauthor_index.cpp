@@ -36,15 +36,14 @@ void CoauthorIndexBuilder::addRecordsOf(CoauthorIndexBuilder&& later) {
 CoauthorIndex CoauthorIndexBuilder::finish() && {
   // Only the index lives on: what is needed just to build it goes when
   // this returns.
-  const std::vector<std::size_t> recordEnds = std::move(recordEnds_);
   const std::vector<NameId> recordIds = std::move(recordIds_);
   // No name is looked up any more: the lookup's slots go before the larger
   // arrays below are made.
   NameRecords names = std::move(names_).names();
   const std::size_t authors = names.size();
   const std::size_t workers = workerCount();
-  const AppearancesByAuthor sorted = sortByAuthor(recordIds, recordEnds, authors, workers);
-  const std::vector<std::size_t>& firstAppearance = sorted.firstAppearance;
+  const AppearancesByAuthor sorted = sortByAuthor(recordIds, std::move(recordEnds_), authors, workers);
+  const std::vector<std::uint32_t>& firstAppearance = sorted.firstAppearance;
   // The sets, a piece of authors at a time on every processor.
   constexpr std::size_t kPiece = CoauthorIndex::kAuthorsPerPiece;
   const std::size_t pieces = (authors + kPiece - 1) / kPiece;

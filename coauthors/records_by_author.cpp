@@ -7,7 +7,7 @@
 namespace corvane {
 
 AppearancesByAuthor sortByAuthor(const std::vector<NameId>& recordIds,
-                                 const std::vector<std::size_t>& recordEnds, std::size_t authors,
+                                 std::vector<std::size_t> recordEnds, std::size_t authors,
                                  std::size_t workers) {
   const std::size_t records = recordEnds.size();
   const std::size_t stretches = std::max<std::size_t>(1, std::min(workers, records));
@@ -30,18 +30,18 @@ AppearancesByAuthor sortByAuthor(const std::vector<NameId>& recordIds,
     for (std::size_t i = firstName(firstRecord[s]); i < end; ++i) ++count[recordIds[i]];
   });
   // The appearances are not cleared first: each is put in place once.
-  AppearancesByAuthor sorted{std::vector<std::size_t>(authors + 1),
+  AppearancesByAuthor sorted{std::vector<std::uint32_t>(authors + 1),
                              std::unique_ptr<Appearance[]>(new Appearance[recordIds.size()])};
   std::size_t at = 0;
   for (std::size_t a = 0; a < authors; ++a) {
-    sorted.firstAppearance[a] = at;
+    sorted.firstAppearance[a] = static_cast<std::uint32_t>(at);
     for (std::vector<std::uint32_t>& stretch : next) {
       const std::uint32_t count = stretch[a];
       stretch[a] = static_cast<std::uint32_t>(at);
       at += count;
     }
   }
-  sorted.firstAppearance[authors] = at;
+  sorted.firstAppearance[authors] = static_cast<std::uint32_t>(at);
   forEachChunkInParallel(stretches, workers, [&](std::size_t s, std::size_t) {
     std::uint32_t* const place = next[s].data();
     Appearance* const appearances = sorted.appearances.get();
