@@ -1,5 +1,6 @@
 #include "coauthors/name_records.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/byte_buffer.h"
@@ -16,7 +17,7 @@ std::string_view NameRecords::longName(const char* at) {
 
 void NameRecords::add(std::string_view name) {
   const std::size_t id = size_;
-  if (id == kFirstRecords * ((std::uint64_t{1} << segments_.size()) - 1)) {
+  if (id == kFirstRecords * ((std::size_t{1} << segments_.size()) - 1)) {
     // The segment's last record is followed by room to spare, which pads
     // its name (what those bytes hold means nothing).
     const std::size_t records = kFirstRecords << segments_.size();
@@ -26,20 +27,34 @@ void NameRecords::add(std::string_view name) {
     segments_.push_back(blocks_.back().get() + (-base & (kRecordBytes - 1)));
   }
   ++size_;
-  char* at = const_cast<char*>(record(static_cast<NameId>(id)));
+  char* const at = record(static_cast<NameId>(id));
   const std::size_t size = name.size();
   if (size <= kInlineBytes) {
     std::memcpy(at, name.data(), size);
     at[kSizeAt] = static_cast<char>(size);
     return;
   }
-  // Kept padded, like every name.
-  blocks_.push_back(std::unique_ptr<char[]>(new char[size + ByteBuffer::kReadableAfter]));
-  const char* bytes = blocks_.back().get();
-  std::memcpy(blocks_.back().get(), name.data(), size);
+  char* const kept = keepLong(size);
+  std::memcpy(kept, name.data(), size);
+  const char* const bytes = kept;
   std::memcpy(at, &bytes, sizeof bytes);
   std::memcpy(at + sizeof bytes, &size, sizeof size);
   at[kSizeAt] = static_cast<char>(kLongName);
+}
+
+char* NameRecords::keepLong(std::size_t size) {
+  // Each name is followed by the next one or by the room a block keeps to
+  // spare at its end, which pads it (what those bytes hold means nothing).
+  if (size + ByteBuffer::kReadableAfter > longLeft_) {
+    const std::size_t block = std::max(kLongNamesBlock, size + ByteBuffer::kReadableAfter);
+    blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
+    longFree_ = blocks_.back().get();
+    longLeft_ = block;
+  }
+  char* const at = longFree_;
+  longFree_ += size;
+  longLeft_ -= size;
+  return at;
 }
 
 }  // namespace corvane

@@ -47,16 +47,20 @@ class NameRecords {
   // Segment s holds the records of the ids from kFirstRecords * (2^s - 1)
   // on, twice as many as the one before: a query's short tables stay small,
   // and a big table grows without moving a record.
+  // (No id comes near the top of std::size_t: each takes a record.)
   static constexpr unsigned kFirstRecordsBits = 10;
-  static constexpr std::uint64_t kFirstRecords = std::uint64_t{1} << kFirstRecordsBits;
+  static constexpr std::size_t kFirstRecords = std::size_t{1} << kFirstRecordsBits;
+  // Long names are kept one after the other in blocks of at least this size.
+  static constexpr std::size_t kLongNamesBlock = std::size_t{1} << 16;
 
-  const char* record(NameId id) const {
-    const std::uint64_t shifted = id + kFirstRecords;
+  char* record(NameId id) const {
+    const std::size_t shifted = std::size_t{id} + kFirstRecords;
     const auto segment = static_cast<unsigned>(std::bit_width(shifted)) - (kFirstRecordsBits + 1);
-    return segments_[segment] +
-           static_cast<std::size_t>(shifted - (kFirstRecords << segment)) * kRecordBytes;
+    return segments_[segment] + (shifted - (kFirstRecords << segment)) * kRecordBytes;
   }
   static std::string_view longName(const char* at);
+  // Where a long name of `size` bytes is kept, padded.
+  char* keepLong(std::size_t size);
 
   std::size_t size_ = 0;
   // Where each segment's records begin (aligned to a record, so none
@@ -64,6 +68,8 @@ class NameRecords {
   // names.
   std::vector<char*> segments_;
   std::vector<std::unique_ptr<char[]>> blocks_;
+  char* longFree_ = nullptr;
+  std::size_t longLeft_ = 0;
 };
 
 }  // namespace corvane

@@ -20,9 +20,9 @@ TEST(NameTable, IdsStayPutThroughGrowthAndBatches) {
   for (int i = 0; i < 50000; ++i) names.push_back("author " + std::to_string(i * 7919 % 50000));
   names.push_back("");
   names.push_back(std::string(300, 'x'));
-  // Too long for a record: kept apart, with the names after it in records
-  // as before.
-  names.insert(names.begin() + 100, std::string(40000, 'y'));
+  // Too long for a record, and longer than the blocks that keep such
+  // names: a block of its own, with the names after it kept as before.
+  names.insert(names.begin() + 100, std::string(70000, 'y'));
 
   std::vector<NameId> ids;
   for (std::size_t first = 0; first < names.size(); first += 37) {
