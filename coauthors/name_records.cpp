@@ -17,14 +17,15 @@ std::string_view NameRecords::longName(const char* at) {
 
 void NameRecords::add(std::string_view name) {
   const std::size_t id = size_;
-  if (id == kFirstRecords * ((std::size_t{1} << segments_.size()) - 1)) {
+  if (id == kFirstRecords * ((std::size_t{1} << origins_.size()) - 1)) {
     // The segment's last record is followed by room to spare, which pads
     // its name (what those bytes hold means nothing).
-    const std::size_t records = kFirstRecords << segments_.size();
+    const std::size_t records = kFirstRecords << origins_.size();
     blocks_.push_back(std::unique_ptr<char[]>(
         new char[records * kRecordBytes + kRecordBytes + ByteBuffer::kReadableAfter]));
-    const auto base = reinterpret_cast<std::uintptr_t>(blocks_.back().get());
-    segments_.push_back(blocks_.back().get() + (-base & (kRecordBytes - 1)));
+    const auto block = reinterpret_cast<std::uintptr_t>(blocks_.back().get());
+    const std::uintptr_t first = block + (-block & (kRecordBytes - 1));
+    origins_.push_back(first - id * kRecordBytes);
   }
   ++size_;
   char* const at = record(static_cast<NameId>(id));

@@ -54,19 +54,20 @@ class NameRecords {
   static constexpr std::size_t kLongNamesBlock = std::size_t{1} << 16;
 
   char* record(NameId id) const {
-    const std::size_t shifted = std::size_t{id} + kFirstRecords;
-    const auto segment = static_cast<unsigned>(std::bit_width(shifted)) - (kFirstRecordsBits + 1);
-    return segments_[segment] + (shifted - (kFirstRecords << segment)) * kRecordBytes;
+    const auto segment =
+        static_cast<unsigned>(std::bit_width(std::size_t{id} + kFirstRecords)) - (kFirstRecordsBits + 1);
+    return reinterpret_cast<char*>(origins_[segment] + std::size_t{id} * kRecordBytes);
   }
   static std::string_view longName(const char* at);
   // Where a long name of `size` bytes is kept, padded.
   char* keepLong(std::size_t size);
 
   std::size_t size_ = 0;
-  // Where each segment's records begin (aligned to a record, so none
-  // straddles two cache lines), and the blocks that hold them and the long
-  // names.
-  std::vector<char*> segments_;
+  // For each segment, where its records would begin were its first id 0:
+  // a record's address is then one multiply-add away. (The records are
+  // aligned to their size, so none straddles two cache lines.) And the
+  // blocks that hold the records and the long names.
+  std::vector<std::uintptr_t> origins_;
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* longFree_ = nullptr;
   std::size_t longLeft_ = 0;
