@@ -73,8 +73,8 @@ class CoauthorLists {
     const CoauthorIndex* index_;
   };
 
-  // Every name lies in the index's name table, which pads them.
-  static constexpr bool kPaddedNames = NameTable::kPaddedNames;
+  // Every name lies in the index's name records, which pad them.
+  static constexpr bool kPaddedNames = NameRecords::kPaddedNames;
 
   explicit CoauthorLists(const CoauthorIndex& index) : index_(index) {}
   std::size_t entryCount() const { return index_.authorCount(); }

@@ -31,7 +31,6 @@ class NameTable {
   std::optional<NameId> find(std::string_view name) const;
 
   std::string_view operator[](NameId id) const { return names_[id]; }
-  static constexpr bool kPaddedNames = NameRecords::kPaddedNames;
   std::size_t size() const { return names_.size(); }
   // The names without the means to find them, for a table that is done
   // with finding.
