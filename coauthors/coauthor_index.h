@@ -1,13 +1,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <span>
+#include <utility>
 #include <string_view>
 #include <vector>
 
 #include "coauthors/name_table.h"
 #include "coauthors/record_batch.h"
+#include "coauthors/records_by_author.h"
 
 namespace corvane {
 
@@ -16,10 +16,10 @@ namespace corvane {
 //
 // Names are stored once and referred to by 32-bit ids. While records come
 // in, only each record's ids are kept, back to back, so repeated pairs cost
-// nothing; finishing lists for every author the records it appears in and
-// works out the sets from those once, as arrays of ids, which the writer
-// then walks twice (to size the value, then to write it) without a second
-// look at the records.
+// nothing; finishing lists for every author the records it appears in.
+// The sets themselves are never stored: a reader works out those of a range
+// of authors when it needs them (AuthorSets), which costs about what
+// reading stored ones would, and keeps the build's memory to the records.
 //
 // It is made in two stages with a type each: a CoauthorIndexBuilder takes
 // the records, and finishing it gives the CoauthorIndex, which is read.
@@ -30,37 +30,35 @@ class CoauthorIndex {
   std::string_view name(NameId id) const { return names_[id]; }
   // Asks the processor early for name `id`.
   void prefetchName(NameId id) const { names_.prefetch(id); }
-  // The set of author `id`, in the order its members were first met.
-  std::span<const NameId> membersOf(NameId id) const {
-    const std::span<const NameId> piece = pieces_[id / kAuthorsPerPiece];
-    const std::uint32_t begin = setBegins_[id];
-    const std::uint32_t end =
-        id % kAuthorsPerPiece == kAuthorsPerPiece - 1 || id + 1 == setBegins_.size()
-            ? static_cast<std::uint32_t>(piece.size())
-            : setBegins_[id + 1];
-    return piece.subspan(begin, end - begin);
+  // Where author `id` appears, in the order of the records.
+  const Appearance* appearancesBegin(NameId id) const { return appearancesAt(id); }
+  const Appearance* appearancesEnd(NameId id) const { return appearancesAt(id + 1); }
+  // Where the appearances of the last author end.
+  const Appearance* allAppearancesEnd() const {
+    return appearancesAt(static_cast<NameId>(authorCount()));
   }
-  // Where the sets stored from author `id`'s on end: the sets of the next
-  // authors follow its own up to there, so a walk in id order may ask
-  // ahead for their names.
-  const NameId* storedSetsEnd(NameId id) const {
-    const std::span<const NameId> piece = pieces_[id / kAuthorsPerPiece];
-    return piece.data() + piece.size();
+  // The records' ids, back to back, which an appearance points into.
+  const NameId* recordIds() const { return recordIds_.data(); }
+  // At least the size of author `id`'s set, read off its records alone:
+  // each of them may pair it with all its other positions.
+  std::uint64_t setSizeBound(NameId id) const {
+    std::uint64_t bound = 0;
+    for (const Appearance* it = appearancesBegin(id); it != appearancesEnd(id); ++it)
+      bound += it->size - 1;
+    return bound;
   }
 
  private:
   friend class CoauthorIndexBuilder;
-  // The sets are worked out once, when the index is finished, a piece of
-  // this many authors at a time, on every processor; each piece keeps its
-  // members back to back, in blocks of memory that `storage` owns.
-  static constexpr std::size_t kAuthorsPerPiece = 4096;
-  CoauthorIndex(NameRecords names, std::vector<std::unique_ptr<NameId[]>> storage,
-                std::vector<std::span<const NameId>> pieces, std::vector<std::uint32_t> setBegins);
+  CoauthorIndex(NameRecords names, std::vector<NameId> recordIds, AppearancesByAuthor byAuthor)
+      : names_(std::move(names)), recordIds_(std::move(recordIds)), byAuthor_(std::move(byAuthor)) {}
+  const Appearance* appearancesAt(NameId id) const {
+    return byAuthor_.appearances.get() + byAuthor_.firstAppearance[id];
+  }
 
   NameRecords names_;
-  std::vector<std::unique_ptr<NameId[]>> storage_;
-  std::vector<std::span<const NameId>> pieces_;
-  std::vector<std::uint32_t> setBegins_;  // where each author's set begins in its piece
+  std::vector<NameId> recordIds_;
+  AppearancesByAuthor byAuthor_;
 };
 
 class CoauthorIndexBuilder {
@@ -83,8 +81,8 @@ class CoauthorIndexBuilder {
   // those of this one, as if they had been added here.
   void addRecordsOf(CoauthorIndexBuilder&& later);
 
-  // Lists, for every author, the records it appears in, and hands all of it
-  // over to the index that is read.
+  // Lists, for every author, the records it appears in, and hands them over
+  // to the index that is read.
   CoauthorIndex finish() &&;
 
  private:

@@ -3,12 +3,14 @@
 #include <span>
 #include <string_view>
 
+#include "coauthors/author_sets.h"
 #include "coauthors/coauthor_index.h"
 
 namespace corvane {
 
 // The list form of a finished co-author index, as a view: authors in id
-// order, each list in its set's order. Walking it copies no name.
+// order, each list in its set's order. Walking it copies no name; each
+// walker works out the sets of the ranges it walks.
 class CoauthorLists {
  public:
   // The co-authors of one author, as names.
@@ -21,7 +23,7 @@ class CoauthorLists {
       std::string_view operator*() const { return index_->name(*at_); }
       // The names lie all over memory: walking a list, ask ahead for the
       // name kAhead members on. Most lists are short, so the asking runs on
-      // into the lists stored after this one, which the walk reads next.
+      // into the lists worked out after this one, which the walk reads next.
       iterator& operator++() {
         ++at_;
         if (aheadEnd_ - at_ > kAhead) index_->prefetchName(at_[kAhead]);
@@ -49,28 +51,40 @@ class CoauthorLists {
     const NameId* aheadEnd_;
   };
 
+  // Walks ranges of authors, working out their sets as it goes.
   class Walker {
    public:
-    explicit Walker(const CoauthorIndex& index) : index_(&index) {}
+    explicit Walker(const CoauthorIndex& index) : index_(&index), sets_(index) {}
     // Calls f(author, names) for the authors [first, last); `names` holds
     // until the next call.
     template <class F>
     void forEachEntryIn(std::size_t first, std::size_t last, F&& f) {
+      sets_.workOut(first, last);
       for (auto id = static_cast<NameId>(first); id < last; ++id) {
-        f(index_->name(id), Names(*index_, index_->membersOf(id), index_->storedSetsEnd(id)));
+        f(index_->name(id), Names(*index_, sets_.of(id), sets_.end()));
       }
     }
     // The co-author relation is symmetric, so the sizes alone tell how
-    // often each name is written.
+    // often each name is written. Only a size is kept, so the sets are
+    // worked out one at a time: the room they take is that of the largest.
     template <class F>
     void forEachListSizeIn(std::size_t first, std::size_t last, F&& f) {
       for (auto id = static_cast<NameId>(first); id < last; ++id) {
-        f(index_->name(id), index_->membersOf(id).size());
+        sets_.workOut(id, id + 1);
+        f(index_->name(id), sets_.of(id).size());
+      }
+    }
+    // The same with a bound of each size, which needs no set worked out.
+    template <class F>
+    void forEachListSizeBoundIn(std::size_t first, std::size_t last, F&& f) const {
+      for (auto id = static_cast<NameId>(first); id < last; ++id) {
+        f(index_->name(id), index_->setSizeBound(id));
       }
     }
 
    private:
     const CoauthorIndex* index_;
+    AuthorSets sets_;
   };
 
   // Every name lies in the index's name records, which pad them.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,15 @@ class ByteSink {
   virtual ~ByteSink() = default;
   // Writes the whole block, or says why not.
   virtual std::optional<Error> write(const char* data, std::size_t size) = 0;
+
+  // A sink that can go back over what it was given (a regular file) tells
+  // where its next write lands; nothing for one that cannot. Only then may
+  // the two calls after it be made.
+  virtual std::optional<std::uint64_t> position() { return std::nullopt; }
+  // Writes the block over bytes given earlier, from `at` on.
+  virtual std::optional<Error> overwrite(std::uint64_t at, const char* data, std::size_t size) = 0;
+  // Drops everything from `at` on; the next write lands there.
+  virtual std::optional<Error> cutBackTo(std::uint64_t at) = 0;
 };
 
 // An open file, written without a buffering layer of our own.
@@ -21,6 +31,9 @@ class FileSink final : public ByteSink {
  public:
   FileSink(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   std::optional<Error> write(const char* data, std::size_t size) override;
+  std::optional<std::uint64_t> position() override;
+  std::optional<Error> overwrite(std::uint64_t at, const char* data, std::size_t size) override;
+  std::optional<Error> cutBackTo(std::uint64_t at) override;
 
  private:
   int fd_;

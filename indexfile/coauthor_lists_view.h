@@ -1,6 +1,7 @@
 #pragma once
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace corvane {
@@ -45,6 +46,18 @@ concept PaddedCoauthorLists = CoauthorListsView<Lists> && requires {
 template <class Lists>
 concept SymmetricCoauthorLists = CoauthorListsView<Lists> && requires(const Lists& lists) {
   lists.walker().forEachListSizeIn(std::size_t{0}, std::size_t{0}, [](std::string_view, std::size_t) {});
+};
+
+// Symmetric lists whose walkers can also bound each list's size without
+// working the list out:
+//   forEachListSizeBoundIn(first, last, f)
+//                               calls f(std::string_view author, std::uint64_t bound)
+//                               for the entries [first, last), bound >= the list's size
+// which bounds the value's size at the cost of a glance at each entry.
+template <class Lists>
+concept BoundedCoauthorLists = SymmetricCoauthorLists<Lists> && requires(const Lists& lists) {
+  lists.walker().forEachListSizeBoundIn(std::size_t{0}, std::size_t{0},
+                                        [](std::string_view, std::uint64_t) {});
 };
 
 }  // namespace corvane

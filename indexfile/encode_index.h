@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,8 +12,8 @@
 #include "indexfile/message_buffer.h"
 #include "indexfile/primitives.h"
 #include "indexfile/stream_format.h"
+#include "indexfile/value_layout.h"
 #include "parallel/ordered_output.h"
-#include "parallel/parallel_chunks.h"
 #include "parallel/worker_count.h"
 #include "text/error.h"
 
@@ -23,72 +22,6 @@ namespace corvane {
 // Sends the two messages that define the stored shape: the map from text to
 // list of texts, then the list of texts it refers to.
 std::optional<Error> writeTypeDefinitions(ByteSink& sink);
-
-// How the value message is laid out: its exact body size, which does not
-// depend on the walk order, and the runs it is assembled and sent in, each
-// [runStarts[r], runStarts[r + 1]) of the entries. A run closes once it
-// holds kRunBytes, so it is never larger than that plus its last entry,
-// whatever the shape of the lists, and memory per run stays bounded.
-struct ValueLayout {
-  std::uint64_t bodySize;
-  std::vector<std::size_t> runStarts;
-  std::size_t runCount() const { return runStarts.size() - 1; }
-};
-inline constexpr std::uint64_t kRunBytes = std::uint64_t{1} << 19;
-
-// Entries are sized in pieces of this many, each on whichever thread is free.
-inline constexpr std::size_t kEntriesPerPiece = 512;
-
-// A walker of `lists` for each of `workers` threads.
-template <CoauthorListsView Lists>
-auto walkersFor(const Lists& lists, std::size_t workers) {
-  std::vector<decltype(lists.walker())> walkers;
-  walkers.reserve(workers);
-  for (std::size_t worker = 0; worker < workers; ++worker) walkers.push_back(lists.walker());
-  return walkers;
-}
-
-template <CoauthorListsView Lists>
-ValueLayout valueLayout(const Lists& lists) {
-  const std::size_t entries = lists.entryCount();
-  std::vector<std::uint64_t> entrySizes(entries);
-  const std::size_t pieces = (entries + kEntriesPerPiece - 1) / kEntriesPerPiece;
-  const std::size_t workers = workerCount();
-  auto walkers = walkersFor(lists, workers);
-  forEachChunkInParallel(pieces, workers, [&](std::size_t piece, std::size_t worker) {
-    const std::size_t first = piece * kEntriesPerPiece;
-    const std::size_t last = std::min(entries, first + kEntriesPerPiece);
-    std::uint64_t* size = entrySizes.data() + first;
-    if constexpr (SymmetricCoauthorLists<Lists>) {
-      // Every author's name is written once as a key and once in each list
-      // that names it, and as many lists name it as its own list is long.
-      walkers[worker].forEachListSizeIn(
-          first, last, [&size](std::string_view author, std::size_t listSize) {
-            *size++ =
-                textSize(author) * (1 + static_cast<std::uint64_t>(listSize)) + unsignedSize(listSize);
-          });
-    } else {
-      walkers[worker].forEachEntryIn(first, last, [&size](std::string_view author, const auto& names) {
-        std::uint64_t entry = textSize(author) + unsignedSize(names.size());
-        for (const auto& name : names) entry += textSize(std::string_view(name));
-        *size++ = entry;
-      });
-    }
-  });
-  ValueLayout layout{signedSize(kCoauthorMapTypeId) + unsignedSize(0) + unsignedSize(entries), {0}};
-  std::uint64_t inRun = 0;
-  for (std::size_t i = 0; i < entries; ++i) {
-    layout.bodySize += entrySizes[i];
-    inRun += entrySizes[i];
-    if (inRun >= kRunBytes && i + 1 < entries) {
-      layout.runStarts.push_back(i + 1);
-      inRun = 0;
-    }
-  }
-  // A value without entries still has its head: it makes one run.
-  layout.runStarts.push_back(entries);
-  return layout;
-}
 
 // One name of `Lists` into `block`, with a fixed-size move where the lists'
 // names are padded.
@@ -112,30 +45,25 @@ void putNamesOf(EncodedBlock& block, const Names& names) {
   }
 }
 
-// Writes the whole index stream for `lists`: the two definitions, one write
-// request each, then the value message. The value is hundreds of megabytes
-// for the full index; its runs are assembled on several threads and sent
-// one write request each, in order, while the next ones are assembled, so
-// it never sits in memory whole. Returns the first error, after which
-// nothing more is written; what was written stays.
+// Sends the value's runs in order, the first after `length` (the encoded
+// body size), each one write request, assembled on every processor while
+// the ones before are sent. Returns the first error, after which nothing
+// more is sent; otherwise adds the bytes sent to `sent`.
 template <CoauthorListsView Lists>
-std::optional<Error> encodeIndex(ByteSink& sink, const Lists& lists) {
-  if (std::optional<Error> failure = writeTypeDefinitions(sink)) return failure;
-  // Sized first, so that a value too big for a message is refused before
-  // any of it is written.
-  const ValueLayout layout = valueLayout(lists);
-  if (std::optional<Error> tooBig = checkBodySize(layout.bodySize)) return tooBig;
+std::optional<Error> sendValue(ByteSink& sink, const Lists& lists,
+                               const std::vector<std::size_t>& runStarts, std::string_view length,
+                               std::uint64_t& sent) {
   const std::size_t workers = workerCount();
   auto walkers = walkersFor(lists, workers);
   auto assemble = [&](std::size_t run, std::size_t worker, EncodedBlock& block) {
     block.clear();
     if (run == 0) {
-      block.putUnsigned(layout.bodySize);
+      block.putBytes(length);
       block.putSigned(kCoauthorMapTypeId);
       block.putUnsigned(0);  // a top-level value has no enclosing structure
       block.putUnsigned(lists.entryCount());
     }
-    walkers[worker].forEachEntryIn(layout.runStarts[run], layout.runStarts[run + 1],
+    walkers[worker].forEachEntryIn(runStarts[run], runStarts[run + 1],
                                    [&block](std::string_view author, const auto& names) {
                                      putNameOf<Lists>(block, author);
                                      block.putUnsigned(names.size());
@@ -145,10 +73,63 @@ std::optional<Error> encodeIndex(ByteSink& sink, const Lists& lists) {
   std::optional<Error> failure;
   auto send = [&](const EncodedBlock& block) {
     failure = sink.write(block.data(), block.size());
+    sent += block.size();
     return !failure;
   };
-  produceInOrder<EncodedBlock>(layout.runCount(), workers, assemble, send);
+  produceInOrder<EncodedBlock>(runStarts.size() - 1, workers, assemble, send);
   return failure;
+}
+
+// An unsigned integer as the stream encodes it.
+inline std::string encodedUnsigned(std::uint64_t value) {
+  std::string bytes;
+  putUnsigned(bytes, value);
+  return bytes;
+}
+
+// Sends the value with the length of its bound, fills in the exact length
+// once all of it is sent, and returns the first error. Where the exact
+// length takes fewer bytes than the bound's, the value is cut off and sent
+// again after it. `at` is where the value begins in the sink.
+template <BoundedCoauthorLists Lists>
+std::optional<Error> sendValueThenLength(ByteSink& sink, const Lists& lists, const BoundedLayout& layout,
+                                         std::uint64_t at) {
+  const std::string bound = encodedUnsigned(layout.bodySizeBound);
+  std::uint64_t sent = 0;
+  if (std::optional<Error> failure = sendValue(sink, lists, layout.runStarts, bound, sent))
+    return failure;
+  const std::string exact = encodedUnsigned(sent - bound.size());
+  if (exact.size() == bound.size()) return sink.overwrite(at, exact.data(), exact.size());
+  if (std::optional<Error> failure = sink.cutBackTo(at)) return failure;
+  std::uint64_t resent = 0;
+  return sendValue(sink, lists, layout.runStarts, exact, resent);
+}
+
+// Writes the whole index stream for `lists`: the two definitions, one write
+// request each, then the value message. The value is hundreds of megabytes
+// for the full index; its runs are assembled on several threads and sent
+// one write request each, in order, while the next ones are assembled, so
+// it never sits in memory whole. Returns the first error, after which
+// nothing more is written; what was written stays.
+//
+// Lists that can bound their sizes, going to a sink that can go back, are
+// sent without being sized first: each list is worked out once, as it is
+// written, and the length is filled in at the end. Otherwise the value is
+// sized first, so that one too big for a message is refused before any of
+// it is written; bounded lists go that way too when their bound is too big.
+template <CoauthorListsView Lists>
+std::optional<Error> encodeIndex(ByteSink& sink, const Lists& lists) {
+  if (std::optional<Error> failure = writeTypeDefinitions(sink)) return failure;
+  if constexpr (BoundedCoauthorLists<Lists>) {
+    if (const std::optional<std::uint64_t> at = sink.position()) {
+      const BoundedLayout layout = boundedLayout(lists);
+      if (!checkBodySize(layout.bodySizeBound)) return sendValueThenLength(sink, lists, layout, *at);
+    }
+  }
+  const ValueLayout layout = valueLayout(lists);
+  if (std::optional<Error> tooBig = checkBodySize(layout.bodySize)) return tooBig;
+  std::uint64_t sent = 0;
+  return sendValue(sink, lists, layout.runStarts, encodedUnsigned(layout.bodySize), sent);
 }
 
 }  // namespace corvane

@@ -22,6 +22,7 @@ class EncodedBlock {
     buffer_.extend(encodeUnsignedAt(value, buffer_.room(kMaxUnsignedBytes)));
   }
   void putSigned(std::int64_t value) { putUnsigned(foldSigned(value)); }
+  void putBytes(std::string_view bytes) { buffer_.append(bytes); }
   void putText(std::string_view bytes) {
     putLengthOf(bytes);
     buffer_.append(bytes);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +36,17 @@ Result<OpenFile> createForWriting(const std::string& path);
 // Writes the whole block, continuing after short writes and interrupts.
 // The error reads "write PATH: description".
 std::optional<Error> writeAll(int fd, const char* data, std::size_t size, const std::string& path);
+
+// Where the next write to FD lands, when FD is a regular file, whose bytes
+// can be gone back over; nothing for a pipe, a device or the like.
+std::optional<std::uint64_t> regularFileOffset(int fd);
+// Writes the whole block at OFFSET, over what is there, leaving the
+// descriptor's own offset alone. The error reads as for writeAll.
+std::optional<Error> writeAllAt(int fd, const char* data, std::size_t size, std::uint64_t offset,
+                                const std::string& path);
+// Cuts the regular file FD back to SIZE bytes, where the next write then
+// lands. The error reads as for writeAll.
+std::optional<Error> cutBackTo(int fd, std::uint64_t size, const std::string& path);
 
 // Whether A and B name one and the same regular file, the same device and
 // inode, through whatever links or spellings. Paths that name nothing, or

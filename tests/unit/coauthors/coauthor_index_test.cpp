@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "coauthors/author_sets.h"
 #include "coauthors/background_pairing.h"
 #include "coauthors/coauthor_lists.h"
 #include "coauthors/record_batch.h"
@@ -23,15 +24,32 @@ namespace {
 using Record = std::vector<std::string_view>;
 using Sets = std::map<std::string, std::set<std::string>>;
 
+// The sets as the lists give them; each set's size must be within its
+// bound, which the index writer trusts.
 Sets setsOf(const CoauthorIndex& index) {
   Sets sets;
   const CoauthorLists lists = mapToSlice(index);
+  NameId id = 0;
   lists.walker().forEachEntryIn(0, lists.entryCount(), [&](std::string_view author, const auto& names) {
     auto& set = sets[std::string(author)];
     for (std::string_view name : names)
       EXPECT_TRUE(set.insert(std::string(name)).second) << "repeated " << name;
+    EXPECT_GE(index.setSizeBound(id++), names.size()) << author;
   });
   return sets;
+}
+
+// The lists exactly as they are written: authors in id order, members in
+// set order.
+using OrderedLists = std::vector<std::pair<std::string, std::vector<std::string>>>;
+OrderedLists orderedListsOf(const CoauthorIndex& index) {
+  OrderedLists lists;
+  const CoauthorLists view = mapToSlice(index);
+  view.walker().forEachEntryIn(0, view.entryCount(), [&](std::string_view author, const auto& names) {
+    auto& entry = lists.emplace_back(std::string(author), std::vector<std::string>());
+    for (std::string_view name : names) entry.second.emplace_back(name);
+  });
+  return lists;
 }
 
 CoauthorIndex indexOf(const std::vector<Record>& records) {
@@ -67,15 +85,17 @@ TEST(CoauthorIndex, PairsPositionsOfEachRecord) {
 // which must come back clear each time.
 TEST(CoauthorIndex, RepeatedPairsStayOneMember) {
   const Record big = {"A", "B", "C", "D", "E", "F", "G", "H"};
-  const CoauthorIndex index = indexOf(std::vector<Record>(1000, big));
-  for (NameId author = 0; author < 8; ++author) EXPECT_EQ(index.membersOf(author).size(), 7u);
+  const OrderedLists lists = orderedListsOf(indexOf(std::vector<Record>(1000, big)));
+  ASSERT_EQ(lists.size(), 8u);
+  for (const auto& [author, names] : lists) EXPECT_EQ(names.size(), 7u) << author;
 }
 
-// Sets are worked out a few thousand authors at a time and kept in large
-// blocks: one record of 2,100 authors makes 4.4 million members, more than
-// a block holds, so its piece must move whole to a new block, whether it
-// began a block (first) or followed the pieces of other authors (last).
-TEST(CoauthorIndex, SetsKeepTheirMembersAcrossPiecesAndBlocks) {
+// Sets are worked out a range of authors at a time, back to back in room
+// that grows when it must: one record of 2,100 authors makes 4.4 million
+// members, more than the room first made, so the sets already worked out
+// must move whole, whether the big sets come first in the range or after
+// those of other authors, and whatever the range.
+TEST(CoauthorIndex, SetsKeepTheirMembersWhereverTheirRoomGrows) {
   std::vector<std::string> big;
   for (int i = 0; i < 2100; ++i) big.push_back("big " + std::to_string(i));
   std::vector<std::vector<std::string>> pairs;
@@ -88,20 +108,28 @@ TEST(CoauthorIndex, SetsKeepTheirMembersAcrossPiecesAndBlocks) {
     if (!bigFirst) builder.addRecord(big);
     const CoauthorIndex index = std::move(builder).finish();
     ASSERT_EQ(index.authorCount(), big.size() + 2 * pairs.size());
-    for (NameId id = 0; id < index.authorCount(); ++id) {
-      const std::string_view author = index.name(id);
-      const std::span<const NameId> members = index.membersOf(id);
-      std::vector<std::string> want;
-      if (author.starts_with("big ")) {
-        for (const std::string& name : big)
-          if (name != author) want.push_back(name);
-      } else {
-        const std::string number(author.substr(1));
-        want.push_back(author[0] == 'p' ? "q" + number : "p" + number);
+    for (const std::size_t range : {std::size_t{1000}, index.authorCount()}) {
+      SCOPED_TRACE(range);
+      AuthorSets sets(index);
+      for (std::size_t first = 0; first < index.authorCount(); first += range) {
+        sets.workOut(first, std::min(index.authorCount(), first + range));
+        for (auto id = static_cast<NameId>(first); id < std::min(index.authorCount(), first + range);
+             ++id) {
+          const std::string_view author = index.name(id);
+          const std::span<const NameId> members = sets.of(id);
+          std::vector<std::string> want;
+          if (author.starts_with("big ")) {
+            for (const std::string& name : big)
+              if (name != author) want.push_back(name);
+          } else {
+            const std::string number(author.substr(1));
+            want.push_back(author[0] == 'p' ? "q" + number : "p" + number);
+          }
+          bool same = members.size() == want.size();
+          for (std::size_t i = 0; same && i < want.size(); ++i) same = index.name(members[i]) == want[i];
+          EXPECT_TRUE(same) << author;
+        }
       }
-      bool same = members.size() == want.size();
-      for (std::size_t i = 0; same && i < want.size(); ++i) same = index.name(members[i]) == want[i];
-      EXPECT_TRUE(same) << author;
     }
   }
 }
@@ -131,19 +159,6 @@ TEST(SingleAuthorCoauthors, AgreesWithTheFullIndex) {
     const auto it = full.find(pool[i]);
     EXPECT_EQ(got, it == full.end() ? std::set<std::string>{} : it->second) << "author " << pool[i];
   }
-}
-
-// The lists exactly as they are written: authors in id order, members in
-// set order.
-using OrderedLists = std::vector<std::pair<std::string, std::vector<std::string>>>;
-OrderedLists orderedListsOf(const CoauthorIndex& index) {
-  OrderedLists lists;
-  const CoauthorLists view = mapToSlice(index);
-  view.walker().forEachEntryIn(0, view.entryCount(), [&](std::string_view author, const auto& names) {
-    auto& entry = lists.emplace_back(std::string(author), std::vector<std::string>());
-    for (std::string_view name : names) entry.second.emplace_back(name);
-  });
-  return lists;
 }
 
 // The records are sorted by author on several threads, a stretch of them

@@ -59,34 +59,16 @@ TEST(EncodeIndex, WritesTheExactStreamInThreeRequests) {
   }
 }
 
-// Refuses its `refused`-th write request (counting from 1).
-class RefusingSink final : public ByteSink {
- public:
-  explicit RefusingSink(int refused) : refused_(refused) {}
-  std::optional<Error> write(const char* data, std::size_t size) override {
-    if (++requests_ == refused_) return Error("write index: no space left on device");
-    bytes_.append(data, size);
-    return std::nullopt;
-  }
-  int requests() const { return requests_; }
-  std::size_t written() const { return bytes_.size(); }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  int refused_;
-  int requests_ = 0;
-  std::string bytes_;
-};
-
 TEST(EncodeIndex, StopsAtTheFirstRefusedWriteKeepingWhatWasWritten) {
   const CoauthorListVector lists = listsOf({{"A", {"B"}}, {"B", {"A"}}});
   const std::size_t writtenBefore[] = {0, 16, 29};
   for (int refused = 1; refused <= 3; ++refused) {
     SCOPED_TRACE(refused);
-    RefusingSink sink(refused);
+    MemorySink sink;
+    sink.refuseWrite(static_cast<std::size_t>(refused));
     EXPECT_EQ(messageOf(encodeIndex(sink, lists)), "write index: no space left on device");
-    EXPECT_EQ(sink.requests(), refused);
-    EXPECT_EQ(sink.written(), writtenBefore[refused - 1]);
+    EXPECT_EQ(sink.writeCount(), static_cast<std::size_t>(refused));
+    EXPECT_EQ(sink.bytes().size(), writtenBefore[refused - 1]);
   }
 }
 
@@ -263,9 +245,10 @@ TEST(EncodeIndex, ValuesOfManyRunsAreWrittenInOrder) {
   EXPECT_EQ(sink.writeCount(), 2 + layout.runCount());
 
   // A refusal in the middle of the value: nothing after it is written.
-  RefusingSink refusing(5);
+  MemorySink refusing;
+  refusing.refuseWrite(5);
   EXPECT_EQ(messageOf(encodeIndex(refusing, lists)), "write index: no space left on device");
-  EXPECT_EQ(refusing.requests(), 5);
+  EXPECT_EQ(refusing.writeCount(), 5u);
   EXPECT_TRUE(refusing.bytes() == want.substr(0, refusing.bytes().size()));
 }
 

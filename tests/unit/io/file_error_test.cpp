@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -106,6 +108,36 @@ TEST_F(FileErrors, CreatingEmptiesAnExistingFileAndAppliesTheMask) {
   struct stat info {};
   ASSERT_EQ(stat(fresh.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// Only a regular file can be gone back over: its offset, a block written
+// over earlier bytes, and a cut after which writing carries on.
+TEST_F(FileErrors, ARegularFileCanBeGoneBackOverAndAPipeCannot) {
+  const std::string file = path("back.idx");
+  const Result<OpenFile> created = createForWriting(file);
+  ASSERT_TRUE(created) << openError(created);
+  const int fd = created->descriptor();
+  EXPECT_EQ(regularFileOffset(fd), std::optional<std::uint64_t>(0));
+  ASSERT_EQ(writeAll(fd, "abcdef", 6, file), std::nullopt);
+  EXPECT_EQ(regularFileOffset(fd), std::optional<std::uint64_t>(6));
+  ASSERT_EQ(writeAllAt(fd, "XY", 2, 1, file), std::nullopt);
+  EXPECT_EQ(regularFileOffset(fd), std::optional<std::uint64_t>(6));
+  ASSERT_EQ(cutBackTo(fd, 3, file), std::nullopt);
+  ASSERT_EQ(writeAll(fd, "Z", 1, file), std::nullopt);
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "aXYZ");
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  EXPECT_EQ(regularFileOffset(ends[1]), std::nullopt);
+  close(ends[0]);
+  close(ends[1]);
+
+  const Result<OpenFile> readOnly = openForReading(file);
+  ASSERT_TRUE(readOnly) << openError(readOnly);
+  const std::optional<Error> error = writeAllAt(readOnly->descriptor(), "Q", 1, 0, file);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->message(), "write " + file + ": bad file descriptor");
 }
 
 }  // namespace

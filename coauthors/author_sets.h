@@ -1,0 +1,112 @@
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "coauthors/coauthor_index.h"
+
+namespace corvane {
+
+// The sets of a range of authors of an index, worked out from the records
+// each time a range is asked for, into room kept from one range to the
+// next. One per thread: it keeps working space of its own.
+class AuthorSets {
+ public:
+  explicit AuthorSets(const CoauthorIndex& index)
+      : index_(&index), taken_((index.authorCount() + 63) / 64, 0) {}
+
+  // Works out the sets of the authors [first, last), replacing the last range's.
+  void workOut(std::size_t first, std::size_t last) {
+    first_ = first;
+    at_ = 0;
+    begins_.clear();
+    for (std::size_t author = first; author < last; ++author) {
+      begins_.push_back(at_);
+      appendSet(static_cast<NameId>(author));
+    }
+    begins_.push_back(at_);
+  }
+  // The set of `author`, in the order its members were first met; `author`
+  // must lie in the range last worked out.
+  std::span<const NameId> of(NameId author) const {
+    const std::size_t i = author - first_;
+    return {members_.get() + begins_[i], members_.get() + begins_[i + 1]};
+  }
+  // Where the range's sets end: they lie back to back, so a walk in id
+  // order may ask ahead for the members of the next sets up to here.
+  const NameId* end() const { return members_.get() + at_; }
+
+ private:
+  // Appends the set of `author`: the other names of every record it
+  // appears in, each once, in the order first met.
+  void appendSet(NameId author) {
+    std::uint64_t* const taken = taken_.data();
+    const NameId* const recordIds = index_->recordIds();
+    const Appearance* const allEnd = index_->allAppearancesEnd();
+    const Appearance* const first = index_->appearancesBegin(author);
+    const Appearance* const last = index_->appearancesEnd(author);
+    const std::size_t begin = at_;
+    // Marked as met from the start, the author is no member of its own set
+    // through the other names of a record.
+    taken[author / 64] |= bitOf(author);
+    bool listedTwice = false;
+    for (const Appearance* it = first; it != last; ++it) {
+      // The records lie all over memory; ask for the next ones early,
+      // across authors too, since sets are worked out in id order.
+      if (allEnd - it > 4) __builtin_prefetch(recordIds + it[4].start);
+      // Pairing goes by position: a record that names the author twice
+      // pairs the author with itself.
+      if (it != first && it->start == it[-1].start) {
+        listedTwice = true;
+        continue;
+      }
+      // Whether a name was met before follows no pattern: every name is
+      // written, and only a new one is kept, without a branch.
+      const NameId* ids = recordIds + it->start;
+      NameId* out = room(it->size);
+      for (std::uint32_t i = 0; i < it->size; ++i) {
+        const NameId other = ids[i];
+        const std::uint64_t word = taken[other / 64];
+        const std::uint64_t bit = bitOf(other);
+        taken[other / 64] = word | bit;
+        *out = other;
+        out += (word & bit) == 0;
+      }
+      at_ = static_cast<std::size_t>(out - members_.get());
+    }
+    for (std::size_t i = begin; i < at_; ++i) taken[members_[i] / 64] &= ~bitOf(members_[i]);
+    taken[author / 64] &= ~bitOf(author);
+    if (listedTwice) {
+      *room(1) = author;
+      ++at_;
+    }
+  }
+
+  // Where `n` more members may be written.
+  NameId* room(std::size_t n) {
+    if (capacity_ - at_ < n) {
+      capacity_ = std::max({kFirstCapacity, 2 * capacity_, at_ + n});
+      std::unique_ptr<NameId[]> members(new NameId[capacity_]);
+      std::copy(members_.get(), members_.get() + at_, members.get());
+      members_ = std::move(members);
+    }
+    return members_.get() + at_;
+  }
+
+  // Name `id` is bit bitOf(id) of word id / 64.
+  static std::uint64_t bitOf(NameId id) { return std::uint64_t{1} << (id % 64); }
+  static constexpr std::size_t kFirstCapacity = std::size_t{1} << 16;
+
+  const CoauthorIndex* index_;
+  std::vector<std::uint64_t> taken_;   // one bit per name: the members met so far; clear between sets
+  std::unique_ptr<NameId[]> members_;  // not cleared: every member is written before it is read
+  std::size_t capacity_ = 0;
+  std::size_t at_ = 0;
+  std::size_t first_ = 0;
+  std::vector<std::size_t> begins_;  // where each set of the range begins
+};
+
+}  // namespace corvane
