@@ -114,7 +114,9 @@ std::optional<Error> sendValueThenLength(ByteSink& sink, const Lists& lists, con
 //
 // Lists that can bound their sizes, going to a sink that can go back, are
 // sent without being sized first: each list is worked out once, as it is
-// written, and the length is filled in at the end. Otherwise the value is
+// written, and the length is filled in at the end (a value cut short by a
+// refused write keeps the bound's length, which it falls short of, as it
+// fell short of the exact one). Otherwise the value is
 // sized first, so that one too big for a message is refused before any of
 // it is written; bounded lists go that way too when their bound is too big.
 template <CoauthorListsView Lists>

@@ -19,20 +19,6 @@ Result<OpenFile> open(const std::string& path, int flags) {
   return OpenFile(fd);
 }
 
-}  // namespace
-
-OpenFile::~OpenFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-Result<OpenFile> openForReading(const std::string& path) { return open(path, O_RDONLY); }
-
-Result<OpenFile> createForWriting(const std::string& path) {
-  return open(path, O_RDWR | O_CREAT | O_TRUNC);
-}
-
-namespace {
-
 // Writes the whole block, continuing after short writes and interrupts: at
 // the descriptor's offset, or at `offset` where there is one.
 std::optional<Error> writeWhole(int fd, const char* data, std::size_t size,
@@ -56,6 +42,16 @@ std::optional<Error> writeWhole(int fd, const char* data, std::size_t size,
 }
 
 }  // namespace
+
+OpenFile::~OpenFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<OpenFile> openForReading(const std::string& path) { return open(path, O_RDONLY); }
+
+Result<OpenFile> createForWriting(const std::string& path) {
+  return open(path, O_RDWR | O_CREAT | O_TRUNC);
+}
 
 std::optional<Error> writeAll(int fd, const char* data, std::size_t size, const std::string& path) {
   return writeWhole(fd, data, size, std::nullopt, path);
