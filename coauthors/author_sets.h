@@ -77,7 +77,10 @@ class AuthorSets {
       }
       at_ = static_cast<std::size_t>(out - members_.get());
     }
-    for (std::size_t i = begin; i < at_; ++i) taken[members_[i] / 64] &= ~bitOf(members_[i]);
+    // Held in locals: a member kept in 64 bits could be one the bits are.
+    const NameId* const members = members_.get();
+    const std::size_t end = at_;
+    for (std::size_t i = begin; i < end; ++i) taken[members[i] / 64] &= ~bitOf(members[i]);
     taken[author / 64] &= ~bitOf(author);
     if (listedTwice) {
       *room(1) = author;
