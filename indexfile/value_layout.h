@@ -37,6 +37,25 @@ auto walkersFor(const Lists& lists, std::size_t workers) {
   return walkers;
 }
 
+// How many pieces `entries` entries make.
+constexpr std::size_t pieceCount(std::size_t entries) {
+  return (entries + kEntriesPerPiece - 1) / kEntriesPerPiece;
+}
+
+// Calls f(walker, piece, first, last) for every piece [first, last) of the
+// entries of `lists`, each on whichever thread is free, with a walker of
+// that thread's own.
+template <CoauthorListsView Lists, class F>
+void forEachPieceOfEntries(const Lists& lists, F&& f) {
+  const std::size_t entries = lists.entryCount();
+  const std::size_t workers = workerCount();
+  auto walkers = walkersFor(lists, workers);
+  forEachChunkInParallel(pieceCount(entries), workers, [&](std::size_t piece, std::size_t worker) {
+    const std::size_t first = piece * kEntriesPerPiece;
+    f(walkers[worker], piece, first, std::min(entries, first + kEntriesPerPiece));
+  });
+}
+
 // What comes before the entries in the value's body.
 inline std::uint64_t valueHeadSize(std::size_t entries) {
   return signedSize(kCoauthorMapTypeId) + unsignedSize(0) + unsignedSize(entries);
@@ -64,23 +83,16 @@ template <CoauthorListsView Lists>
 ValueLayout valueLayout(const Lists& lists) {
   const std::size_t entries = lists.entryCount();
   std::vector<std::uint64_t> entrySizes(entries);
-  const std::size_t pieces = (entries + kEntriesPerPiece - 1) / kEntriesPerPiece;
-  const std::size_t workers = workerCount();
-  auto walkers = walkersFor(lists, workers);
-  forEachChunkInParallel(pieces, workers, [&](std::size_t piece, std::size_t worker) {
-    const std::size_t first = piece * kEntriesPerPiece;
-    const std::size_t last = std::min(entries, first + kEntriesPerPiece);
+  forEachPieceOfEntries(lists, [&](auto& walker, std::size_t, std::size_t first, std::size_t last) {
     std::uint64_t* size = entrySizes.data() + first;
     if constexpr (SymmetricCoauthorLists<Lists>) {
       // Every author's name is written once as a key and once in each list
       // that names it, and as many lists name it as its own list is long.
-      walkers[worker].forEachListSizeIn(
-          first, last, [&size](std::string_view author, std::size_t listSize) {
-            *size++ =
-                textSize(author) * (1 + static_cast<std::uint64_t>(listSize)) + unsignedSize(listSize);
-          });
+      walker.forEachListSizeIn(first, last, [&size](std::string_view author, std::size_t listSize) {
+        *size++ = textSize(author) * (1 + static_cast<std::uint64_t>(listSize)) + unsignedSize(listSize);
+      });
     } else {
-      walkers[worker].forEachEntryIn(first, last, [&size](std::string_view author, const auto& names) {
+      walker.forEachEntryIn(first, last, [&size](std::string_view author, const auto& names) {
         std::uint64_t entry = textSize(author) + unsignedSize(names.size());
         for (const auto& name : names) entry += textSize(std::string_view(name));
         *size++ = entry;
@@ -113,22 +125,17 @@ template <BoundedCoauthorLists Lists>
 BoundedLayout boundedLayout(const Lists& lists) {
   const std::size_t entries = lists.entryCount();
   std::vector<std::uint64_t> bounds(entries);
-  const std::size_t pieces = (entries + kEntriesPerPiece - 1) / kEntriesPerPiece;
-  std::vector<std::uint64_t> pieceSizes(pieces);
-  const std::size_t workers = workerCount();
-  auto walkers = walkersFor(lists, workers);
-  forEachChunkInParallel(pieces, workers, [&](std::size_t piece, std::size_t worker) {
-    const std::size_t first = piece * kEntriesPerPiece;
-    const std::size_t last = std::min(entries, first + kEntriesPerPiece);
+  std::vector<std::uint64_t> pieceSizes(pieceCount(entries));
+  forEachPieceOfEntries(lists, [&](auto& walker, std::size_t piece, std::size_t first,
+                                   std::size_t last) {
     std::uint64_t* bound = bounds.data() + first;
     std::uint64_t size = 0;
     // As in valueLayout, with each list's size bounded.
-    walkers[worker].forEachListSizeBoundIn(
-        first, last, [&](std::string_view author, std::uint64_t listBound) {
-          *bound++ = listBound;
-          size = addUpToLimit(size, textSize(author), 1 + std::min(listBound, kMessageBodyLimit));
-          size = addUpToLimit(size, 1, unsignedSize(listBound));
-        });
+    walker.forEachListSizeBoundIn(first, last, [&](std::string_view author, std::uint64_t listBound) {
+      *bound++ = listBound;
+      size = addUpToLimit(size, textSize(author), 1 + std::min(listBound, kMessageBodyLimit));
+      size = addUpToLimit(size, 1, unsignedSize(listBound));
+    });
     pieceSizes[piece] = size;
   });
   BoundedLayout layout{valueHeadSize(entries), runStartsFor(bounds, kRunNames)};
