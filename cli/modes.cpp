@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bibliography/scan.h"
+#include "cli/index_output.h"
 #include "cli/logger.h"
 #include "cli/report.h"
 #include "coauthors/background_pairing.h"
@@ -139,12 +140,12 @@ std::optional<Error> runMode(const IndexBuild& build) {
   if (std::optional<Error> failure = parseFile(build.bibliographyPath, sink, build.scanThreads))
     return failure;
   const CoauthorIndex autToCoaut = std::move(pairing).finish();
-  const Result<OpenFile> file = createForWriting(build.out);
-  if (!file) return Error(formatMessage("%v\n", {file.error().message()}));
-  FileSink output(file->descriptor(), build.out);
-  if (std::optional<Error> failure = encodeIndex(output, mapToSlice(autToCoaut))) {
-    return Error(formatMessage("Error while encoding : %v\n", {failure->message()}));
-  }
+  Result<IndexOutput> output = IndexOutput::open(build.out);
+  if (!output) return Error(formatMessage("%v\n", {output.error().message()}));
+  FileSink file(output->descriptor(), build.out);
+  std::optional<Error> failure = encodeIndex(file, mapToSlice(autToCoaut));
+  if (!failure) failure = output->complete();
+  if (failure) return Error(formatMessage("Error while encoding : %v\n", {failure->message()}));
   return std::nullopt;
 }
 

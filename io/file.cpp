@@ -53,6 +53,13 @@ Result<OpenFile> createForWriting(const std::string& path) {
   return open(path, O_RDWR | O_CREAT | O_TRUNC);
 }
 
+std::optional<Error> checkWritable(const std::string& path) {
+  // The effective ids decide, as for an open.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    return Error(osErrorText("open", path, errno));
+  return std::nullopt;
+}
+
 std::optional<Error> writeAll(int fd, const char* data, std::size_t size, const std::string& path) {
   return writeWhole(fd, data, size, std::nullopt, path);
 }

@@ -33,6 +33,10 @@ Result<OpenFile> openForReading(const std::string& path);
 // or emptying it. The error reads as for openForReading.
 Result<OpenFile> createForWriting(const std::string& path);
 
+// Whether the process may open the file at PATH for writing. The error
+// reads as that of opening it would ("open PATH: permission denied").
+std::optional<Error> checkWritable(const std::string& path);
+
 // Writes the whole block, continuing after short writes and interrupts.
 // The error reads "write PATH: description".
 std::optional<Error> writeAll(int fd, const char* data, std::size_t size, const std::string& path);

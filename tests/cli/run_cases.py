@@ -52,10 +52,10 @@ ANY_PATTERN = rb"[^\n]*"
 STEP_KEYS = {
     "argv", "argv0", "env", "umask", "file_size_limit", "files", "stdout", "stdout_unordered",
     "stderr", "status", "signal", "stdout_closed", "stderr_closed",
-    "stdout_close_after", "stdout_to", "stderr_to", "expect_files",
+    "stdout_close_after", "stdout_to", "stderr_to", "expect_files", "expect_listing",
 }
 CASE_KEYS = {"name", "profile", "steps"} | STEP_KEYS
-FILE_CHECKS = {"absent", "dir", "unchanged", "content", "content_one_of", "size", "mode"}
+FILE_CHECKS = {"absent", "dir", "link", "unchanged", "content", "content_one_of", "size", "mode"}
 
 
 class CaseError(Exception):
@@ -507,7 +507,19 @@ def run_step(step: dict, workdir: Path, ctx: Context,
 
     for entry in step.get("expect_files", []):
         problems += check_file(entry, workdir, ctx, created)
+    if "expect_listing" in step:
+        problems += check_listing(step["expect_listing"], workdir)
     return problems
+
+
+def check_listing(expected: list, workdir: Path) -> list[str]:
+    """The directory holds exactly these paths (and ./corvane), hidden
+    files and those in subdirectories included: nothing was left behind."""
+    got = sorted(str(p.relative_to(workdir)) for p in workdir.rglob("*")
+                 if p.relative_to(workdir) != Path("corvane"))
+    if got != sorted(expected):
+        return [f"the directory holds {got}, expected {sorted(expected)}"]
+    return []
 
 
 def check_file(entry: dict, workdir: Path, ctx: Context,
@@ -527,6 +539,8 @@ def check_file(entry: dict, workdir: Path, ctx: Context,
         if p.exists() or p.is_symlink():
             problems.append(f"file {rel} should not exist")
         return problems
+    if "link" in entry and (not p.is_symlink() or os.readlink(p) != entry["link"]):
+        problems.append(f"{rel} should be a symbolic link to {entry['link']}")
     if not p.exists():
         return [f"file {rel} should exist but does not"]
     if entry.get("dir"):
