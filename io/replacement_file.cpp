@@ -54,17 +54,17 @@ std::string directoryOf(const std::string& path) {
 // it exclusively makes sure.
 std::string freshNameIn(const std::string& directory) {
   static std::uint64_t drawn = 0;
-  std::uint64_t mix = static_cast<std::uint64_t>(
-                          std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                      (static_cast<std::uint64_t>(::getpid()) << 40) ^ ++drawn;
+  std::uint64_t mix =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<std::uint64_t>(::getpid()) << 40) ^ ++drawn;
   // splitmix64's finalizer spreads every input bit over the name.
   mix = (mix ^ (mix >> 30)) * 0xbf58476d1ce4e5b9u;
   mix = (mix ^ (mix >> 27)) * 0x94d049bb133111ebu;
   mix ^= mix >> 31;
   char name[32];
-  std::snprintf(name, sizeof name, "/.corvane-%012llx",
+  std::snprintf(name, sizeof name, ".corvane-%012llx",
                 static_cast<unsigned long long>(mix & 0xffffffffffffu));
-  return directory + name;
+  return directory + (directory.back() == '/' ? "" : "/") + name;
 }
 
 void keepOwnerAndMode(int fd, const struct stat& existing) {
