@@ -8,6 +8,7 @@
 #include <new>
 
 #include "cli/logger.h"
+#include "cli/progress_line.h"
 #include "cli/run.h"
 
 namespace corvane {
@@ -42,6 +43,7 @@ bool memoryRanOut(const std::exception_ptr& uncaught) {
     // The log line takes a few small allocations, which still succeed when
     // a large one has failed; if they do not, the status still tells.
     try {
+      eraseProgressLine();
       logPrint("Out of memory\n");
     } catch (...) {
     }

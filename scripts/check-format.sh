@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 # The folders whose C++ files must follow .clang-format: every library, the
 # tests and the fuzz targets (generated tables are .inc files and stay as the
 # generator writes them).
-checked_folders=(text io parallel html charset xml bibliography coauthors indexfile cli tests fuzz)
+checked_folders=(text io parallel gzip html charset xml bibliography coauthors indexfile cli tests fuzz)
 clang_format_version=14
 
 fix=0

@@ -14,7 +14,7 @@ import re
 import sys
 from pathlib import Path
 
-LAYERS = ["text", "io", "parallel", "html", "charset", "xml", "bibliography", "coauthors", "indexfile", "cli"]
+LAYERS = ["text", "io", "parallel", "gzip", "html", "charset", "xml", "bibliography", "coauthors", "indexfile", "cli"]
 SOURCE_SUFFIXES = {".h", ".cpp", ".inc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]*"')
 
