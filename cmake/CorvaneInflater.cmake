@@ -10,6 +10,9 @@ if(NOT CORVANE_INFLATER MATCHES "^(auto|isal|zlib)$")
 endif()
 
 add_library(corvane_inflater_library INTERFACE)
+# Chosen afresh at every configure: the option may have changed.
+unset(CORVANE_INFLATER_IN_USE CACHE)
+unset(CORVANE_INFLATER_IN_USE)
 
 # The i386 build is made with -m32 by a compiler that CMake takes for an
 # x86-64 one, so its searches would find the x86-64 libraries: there the
@@ -52,6 +55,8 @@ else()
     set(CORVANE_INFLATER_IN_USE zlib)
   endif()
 endif()
+# Kept in the cache too, where the benchmark reads which one a build uses.
+set(CORVANE_INFLATER_IN_USE ${CORVANE_INFLATER_IN_USE} CACHE INTERNAL "The inflater the build uses")
 if(CORVANE_INFLATER_IN_USE STREQUAL "isal")
   message(STATUS "corvane: gzip input is inflated with ISA-L (CORVANE_INFLATER=${CORVANE_INFLATER})")
 else()
