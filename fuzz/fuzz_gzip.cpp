@@ -2,8 +2,10 @@
 // give an answer that is not the data that was compressed.
 //
 // The first byte picks one of two ways. Even: the rest is a gzip stream as
-// it stands, read in pieces of two sizes both ways; the bytes, and the end
-// or the failure with its text, must not depend on them. Odd: the rest is
+// it stands, read in pieces of two sizes both ways; the end or the failure
+// with its text must not depend on them, nor must the bytes of a stream
+// that ends well (before a failure, an inflater may give out more or less
+// of what it made of the broken data). Odd: the rest is
 // compressed here into two members, one byte of the stream is changed, or
 // the stream is cut, or bytes are put after it, as the next bytes say;
 // reading it must fail, or give the data, or (for a cut right after the
@@ -33,11 +35,17 @@ std::string inflate(const std::string& stream, std::size_t inputPiece, std::size
   }
 }
 
+// What a read ended with: the bytes and "|end", or "|error: " and the text.
+std::string outcome(const std::string& read) {
+  const std::size_t failure = read.find("|error: ");
+  return failure == std::string::npos ? read : read.substr(failure);
+}
+
 void readAsItStands(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
   const std::string stream(reinterpret_cast<const char*>(data) + 2, size - 2);
   const std::string whole = inflate(stream, stream.size() + 1, 1 << 16);
-  if (inflate(stream, 1 + data[0] % 13, 1 + data[1] % 61) != whole) std::abort();
+  if (outcome(inflate(stream, 1 + data[0] % 13, 1 + data[1] % 61)) != outcome(whole)) std::abort();
 }
 
 void readDamaged(const std::uint8_t* data, std::size_t size) {

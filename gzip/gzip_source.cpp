@@ -6,7 +6,7 @@ namespace corvane {
 
 GzipSource::GzipSource(ByteSource& compressed)
     : compressed_(compressed),
-      input_(std::make_unique<std::uint8_t[]>(kInputBlock)),
+      input_(new std::uint8_t[kInputBlock]),
       in_(input_.get()),
       inEnd_(input_.get()) {}
 

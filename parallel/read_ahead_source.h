@@ -26,7 +26,7 @@ class ReadAheadSource final : public ByteSource {
 
   explicit ReadAheadSource(ByteSource& source, std::size_t blockSize = kDefaultBlock)
       : source_(source), blockSize_(blockSize == 0 ? 1 : blockSize) {
-    for (Block& block : blocks_) block.bytes = std::make_unique<char[]>(blockSize_);
+    for (Block& block : blocks_) block.bytes.reset(new char[blockSize_]);
     try {
       thread_ = std::thread([this] { readAhead(); });
     } catch (const std::system_error&) {

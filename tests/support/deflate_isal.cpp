@@ -1,20 +1,21 @@
 #include <isa-l/igzip_lib.h>
 
-#include <vector>
+#include <memory>
 
 #include "gzip_stream.h"
 
 namespace corvane {
 
 std::string deflateRaw(std::string_view data, unsigned level) {
-  static constexpr std::uint32_t kLevelBuffers[] = {ISAL_DEF_LVL0_DEFAULT, ISAL_DEF_LVL1_DEFAULT,
-                                                    ISAL_DEF_LVL2_DEFAULT, ISAL_DEF_LVL3_DEFAULT};
+  // The smallest working space of each level: the inputs here are small.
+  static constexpr std::uint32_t kLevelBuffers[] = {ISAL_DEF_LVL0_MIN, ISAL_DEF_LVL1_MIN, ISAL_DEF_LVL2_MIN,
+                                                    ISAL_DEF_LVL3_MIN};
   level %= ISAL_DEF_MAX_LEVEL + 1;
-  std::vector<std::uint8_t> levelBuffer(kLevelBuffers[level] + 1);
+  const std::unique_ptr<std::uint8_t[]> levelBuffer(new std::uint8_t[kLevelBuffers[level] + 1]);
   isal_zstream stream;
   isal_deflate_init(&stream);
   stream.level = level;
-  stream.level_buf = levelBuffer.data();
+  stream.level_buf = levelBuffer.get();
   stream.level_buf_size = kLevelBuffers[level];
   stream.end_of_stream = 1;
   stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(data.data()));
