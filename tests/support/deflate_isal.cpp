@@ -8,8 +8,8 @@ namespace corvane {
 
 std::string deflateRaw(std::string_view data, unsigned level) {
   // The smallest working space of each level: the inputs here are small.
-  static constexpr std::uint32_t kLevelBuffers[] = {ISAL_DEF_LVL0_MIN, ISAL_DEF_LVL1_MIN, ISAL_DEF_LVL2_MIN,
-                                                    ISAL_DEF_LVL3_MIN};
+  static constexpr std::uint32_t kLevelBuffers[] = {ISAL_DEF_LVL0_MIN, ISAL_DEF_LVL1_MIN,
+                                                    ISAL_DEF_LVL2_MIN, ISAL_DEF_LVL3_MIN};
   level %= ISAL_DEF_MAX_LEVEL + 1;
   const std::unique_ptr<std::uint8_t[]> levelBuffer(new std::uint8_t[kLevelBuffers[level] + 1]);
   isal_zstream stream;
