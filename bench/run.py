@@ -16,6 +16,7 @@ import argparse
 import collections
 import datetime
 import fcntl
+import filecmp
 import hashlib
 import html
 import os
@@ -49,6 +50,12 @@ TARGET_INSTRUCTIONS_PER_BYTE = 10.0
 TARGET_BUILD_RSS_VS_INDEX = 3.0
 TARGET_INDEX_QUERY_VS_CAT = 4.0
 TARGET_INDEX_QUERY_RSS_VS_INDEX = 1.2
+# The compressed corpus (gzip -6), for the build that inflates with ISA-L
+# and for the one with zlib.
+TARGET_GZ_QUERY_VS_IGZIP = 1.25
+TARGET_PIPE_VS_GZ_QUERY = 4.0
+TARGET_GZ_BUILD_EXTRA_VS_IGZIP = 1.25
+TARGET_ZLIB_GZ_QUERY_VS_GZIP = 1.1
 
 # The variable the program will read to limit its threads; the row that
 # sets it shows what one thread does.
@@ -237,10 +244,10 @@ def describe_source(src):
     return rev + (" + uncommitted changes" if dirty else "")
 
 
-def build(src, build_dir):
+def build(src, build_dir, inflater="auto"):
     note(f"building corvane (Release) from {src} in {build_dir}")
     for cmd in (["cmake", "-S", str(src), "-B", str(build_dir), "-G", "Ninja",
-                 "-DCMAKE_BUILD_TYPE=Release", "-DCORVANE_TESTS=OFF"],
+                 "-DCMAKE_BUILD_TYPE=Release", "-DCORVANE_TESTS=OFF", f"-DCORVANE_INFLATER={inflater}"],
                 ["cmake", "--build", str(build_dir), "--target", "corvane"]):
         r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if r.returncode != 0:
@@ -394,6 +401,102 @@ def checked_output(runner, label, argv, env=None):
 
 
 # ---------------------------------------------------------------------------
+# The compressed corpus: read directly, against the decompressors alone
+# and the pipe a user would build
+
+def ensure_compressed(cache, xml):
+    """XML compressed with gzip -6, once, in the cache beside the corpora."""
+    inside = cache in xml.parents
+    gz = cache / (xml.name + ".gz" if inside else f"given-{xml.name}-{xml.stat().st_size}.gz")
+    with locked(cache, gz.name):
+        if not gz.exists():
+            note(f"compressing {xml} into {gz} (gzip -6)")
+            part = gz.with_name(gz.name + ".part")
+            with open(part, "wb") as out:
+                subprocess.run(["gzip", "-6", "-c", str(xml)], stdout=out, check=True)
+            os.replace(part, gz)
+    return gz
+
+
+def inflater_of(build_dir):
+    """The inflater a build of ours uses, from its CMake cache."""
+    cache = build_dir / "CMakeCache.txt"
+    if cache.exists():
+        m = re.search(r"^CORVANE_INFLATER_IN_USE:INTERNAL=(\w+)$", cache.read_text(), re.M)
+        if m:
+            return m.group(1)
+    return None
+
+
+def measure_compressed(corpus, corvane, inflater, runs, runner, tmp, t, bib_out, index):
+    """Rows of the compressed corpus, after its answers are checked against
+    the plain file's: the query's report and the index file's bytes. Gives
+    the timings and the ratio rows, judged for the build's inflater."""
+    gz, author = corpus.gz, corpus.author
+    xml_size = corpus.xml.stat().st_size
+    query = [str(corvane), "-name", author, str(gz)]
+    check_same("bibliography query", bib_out, ".gz query", checked_output(runner, ".gz query", query))
+    gz_index = tmp / "gz-index"
+    checked_output(runner, ".gz index build", [str(corvane), "-out", str(gz_index), str(gz)])
+    if not filecmp.cmp(gz_index, index, shallow=False):
+        fail("the index built from the .gz differs from the one built from the XML")
+    gz_index.unlink()
+    settle_in_page_cache(gz)
+
+    def fresh_build_target():
+        gz_index.unlink(missing_ok=True)
+
+    # Throughputs count the bytes of XML, not of the compressed file.
+    g = {}
+    g["gzip"] = time_command(runner, "gzip -dc GZ (decompression alone)", ["gzip", "-dc", str(gz)],
+                             xml_size, runs)
+    if shutil.which("igzip"):
+        g["igzip"] = time_command(runner, "igzip -dc GZ (decompression alone)",
+                                  ["igzip", "-dc", str(gz)], xml_size, runs)
+    else:
+        note("igzip not found (Debian isal); its row is skipped")
+    g["gz_query"] = time_command(runner, ".gz query", query, xml_size, runs)
+    g["gz_build"] = time_command(runner, ".gz index build", [str(corvane), "-out", str(gz_index), str(gz)],
+                                 xml_size, runs, before=fresh_build_target)
+    gz_index.unlink(missing_ok=True)
+    g["pipe_query"] = time_command(
+        runner, "query of <(gzip -dc GZ)",
+        ["bash", "-c", 'exec "$0" -name "$1" <(gzip -dc "$2")', str(corvane), author, str(gz)],
+        xml_size, runs)
+    for timing in g.values():
+        if timing.failure:
+            fail(f"{timing.label} failed ({timing.failure}); no report")
+
+    rows = []
+
+    def row(desc, f, target=None, sign=None):
+        best, median = f(lambda x: x.best), f(lambda x: x.median)
+        if target is None:
+            rows.append((desc, best, median, "", None))
+        else:
+            met = best <= target if sign == "<=" else best >= target
+            rows.append((desc, best, median, f"{sign} {target:g}", met))
+
+    q, b, pipe = g["gz_query"], g["gz_build"], g["pipe_query"]
+    isal, zlib = inflater == "isal", inflater == "zlib"
+    row(".gz query MB/s of XML", lambda w: q.nbytes / 1e6 / w(q))
+    if q.rss_mb is not None:
+        rows.append((".gz query peak RSS MB", q.rss_mb, None, f"< {TARGET_QUERY_RSS_MB:g}",
+                     q.rss_mb < TARGET_QUERY_RSS_MB))
+    if "igzip" in g:
+        ig = g["igzip"]
+        row(".gz query time / igzip -dc time", lambda w: w(q) / w(ig),
+            TARGET_GZ_QUERY_VS_IGZIP if isal else None, "<=")
+        row("(.gz build time - build time) / igzip -dc time", lambda w: (w(b) - w(t["build"])) / w(ig),
+            TARGET_GZ_BUILD_EXTRA_VS_IGZIP if isal else None, "<=")
+    row("<(gzip -dc) query time / .gz query time", lambda w: w(pipe) / w(q),
+        TARGET_PIPE_VS_GZ_QUERY if isal else None, ">=")
+    row(".gz query time / gzip -dc time", lambda w: w(q) / w(g["gzip"]),
+        TARGET_ZLIB_GZ_QUERY_VS_GZIP if zlib else None, "<=")
+    return g, rows
+
+
+# ---------------------------------------------------------------------------
 # Measuring one corpus
 
 class Measured:
@@ -424,7 +527,7 @@ def settle_in_page_cache(path):
         os.close(fd)
 
 
-def measure(corpus, corvane, baseline, baseline_rev, runs, runner, tmp):
+def measure(corpus, corvane, baseline, baseline_rev, runs, runner, tmp, inflater):
     xml, twin, author = corpus.xml, corpus.twin, corpus.author
     xml_size = xml.stat().st_size
     index = tmp / "index"
@@ -498,12 +601,13 @@ def measure(corpus, corvane, baseline, baseline_rev, runs, runner, tmp):
                                         [str(baseline), "-name", author, "-in", str(base_index)],
                                         base_index.stat().st_size, n)
         base_index.unlink(missing_ok=True)
-    index.unlink(missing_ok=True)
-
     for key in ("query", "build", "idx_query", "cat_xml", "cat_idx"):
         if t[key].failure:
             fail(f"{t[key].label} failed ({t[key].failure}); no report")
-    rows = ratio_rows(t, index_size, baseline_rev)
+    gz_timings, gz_rows = measure_compressed(corpus, corvane, inflater, n, runner, tmp, t, bib_out, index)
+    index.unlink(missing_ok=True)
+    rows = ratio_rows(t, index_size, baseline_rev) + gz_rows
+    t.update(gz_timings)
     return Measured(corpus, count_line, index_size, built_size, t, rows)
 
 
@@ -572,10 +676,11 @@ def ratio_rows(t, index_size, baseline_rev):
     return rows
 
 
-def count_instructions(icount, corvane, corpus, tmp):
+def count_instructions(icount, corvane, corpus, tmp, bibliography=None):
     """Instructions the one-thread bibliography query executes, per byte of
-    the file: repeatable where wall times are not."""
-    argv = [str(icount), str(corvane), "-name", corpus.author, str(corpus.xml)]
+    the file: repeatable where wall times are not. With BIBLIOGRAPHY (the
+    compressed corpus), that query, counted on all its threads."""
+    argv = [str(icount), str(corvane), "-name", corpus.author, str(bibliography or corpus.xml)]
     note(f"counting instructions: CORVANE_THREADS=1 {shlex.join(argv)}")
     t0 = time.perf_counter()
     with open(tmp / "icount.out", "wb") as out:
@@ -671,7 +776,7 @@ def command_lines(measured, shown):
     replaced by the words in SHOWN, so the lines stay short."""
     shown = dict(shown)
     for m in measured:
-        shown.update({str(m.corpus.xml): "XML", m.corpus.author: "A"})
+        shown.update({str(m.corpus.xml): "XML", str(m.corpus.gz): "GZ", m.corpus.author: "A"})
         if m.corpus.twin:
             shown[str(m.corpus.twin)] = "XML-UTF8"
     timings = list(measured[0].timings.values())
@@ -704,6 +809,9 @@ def main():
     ap.add_argument("--build-dir", type=Path,
                     help="Release build directory (default CACHE/build); must be outside the repo")
     ap.add_argument("--author", help="the author to query (default: the corpus's most prolific)")
+    ap.add_argument("--inflater", choices=["auto", "isal", "zlib"], default="auto",
+                    help="the library that inflates .gz input: built with it (auto: ISA-L where "
+                         "found), or, with --binary, the one that binary uses; picks the .gz targets")
     ap.add_argument("--baseline", metavar="REV",
                     help="also time corvane built from git revision REV (in a temporary "
                          "worktree) as a peer")
@@ -740,28 +848,36 @@ def main():
     else:
         corpora = [our_corpus(cache, mb, a.author) for mb in sizes]
 
+    for corpus in corpora:
+        corpus.gz = ensure_compressed(cache, corpus.xml)
+
     if a.binary:
         corvane = a.binary.resolve()
         source = "given binary"
+        inflater = None if a.inflater == "auto" else a.inflater
     else:
         build_dir = (a.build_dir or cache / "build").resolve()
         if REPO in build_dir.parents or build_dir == REPO:
             fail(f"--build-dir {build_dir} is inside the repository")
-        corvane = build(REPO, build_dir)
+        corvane = build(REPO, build_dir, a.inflater)
+        inflater = inflater_of(build_dir)
         source = f"built from {describe_source(REPO)}"
+    source += f", .gz inflated by {inflater or 'an inflater not known (give --inflater)'}"
 
     with tempfile.TemporaryDirectory(prefix="corvane-bench-") as tmp_name:
         tmp = Path(tmp_name)
         runner = Runner(tmp, gnu_time)
         baseline = build_baseline(a.baseline, tmp) if a.baseline else None
         load_at_start = load_average()
-        measured = [measure(c, corvane, baseline, a.baseline, a.runs, runner, tmp) for c in corpora]
+        measured = [measure(c, corvane, baseline, a.baseline, a.runs, runner, tmp, inflater)
+                    for c in corpora]
         counted = None
         if a.icount:
             smallest = min(corpora, key=lambda c: c.xml.stat().st_size)
             counted = (smallest, *count_instructions(a.icount.resolve(), corvane, smallest, tmp))
+            counted_gz = count_instructions(a.icount.resolve(), corvane, smallest, tmp, smallest.gz)
         shown = {str(corvane): "corvane", str(tmp / "index"): "IDX", str(tmp / "index-timed"): "IDX",
-                 str(tmp / "baseline-index"): "IDX"}
+                 str(tmp / "baseline-index"): "IDX", str(tmp / "gz-index"): "IDX"}
         if baseline:
             shown[str(baseline)] = f"corvane@{a.baseline}"
 
@@ -784,13 +900,16 @@ def main():
         out += ["", f"instructions ({a.icount.name}, {arch}, {seconds:.0f} s under emulation):",
                 f"  CORVANE_THREADS=1 corvane -name A XML on the {corpus.label} corpus: "
                 f"{count:,} instructions, {count / size:.2f} per input byte "
-                f"(target <= {TARGET_INSTRUCTIONS_PER_BYTE:g} for x86-64)"]
+                f"(target <= {TARGET_INSTRUCTIONS_PER_BYTE:g} for x86-64)",
+                f"  CORVANE_THREADS=1 corvane -name A GZ (the same, gzip -6; all threads): "
+                f"{counted_gz[0]:,} instructions, {counted_gz[0] / size:.2f} per byte of XML"]
     out += [
         "",
         "best, median: from the best and the median wall times; RSS ratios use the highest peak;",
         "targets are judged on the best times.",
         "",
         "commands (XML = corpus, declared ISO-8859-1; XML-UTF8 = the same declared UTF-8;",
+        "          GZ = XML compressed with gzip -6;",
         "          IDX = index file; A = author; standard output to /dev/null):",
         *command_lines(measured, shown),
         f"total time of this run: {time.perf_counter() - t_start:.0f} s",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bibliography/record_sink.h"
+#include "io/read_progress.h"
 #include "text/error.h"
 #include "xml/tokenizer.h"
 
@@ -16,8 +17,12 @@ namespace corvane {
 
 // Opens the bibliography file and scans it, a large regular file in parts
 // on up to `threads` threads at once. A file that cannot be opened gives
-// "Could not open %s : %v\n", with the path as given.
+// "Could not open %s : %v\n", with the path as given. A file or pipe that
+// starts with the gzip magic is inflated and its bytes scanned, in one
+// pass; a fault of its compressed data (or a failed read) gives "Error
+// while decompressing %s : %v\n" instead of anything the scan made of it.
+// The bytes read from the file are added to `progress`, when there is one.
 [[nodiscard]] std::optional<Error> parseFile(const std::string& path, RecordSink& sink,
-                                             std::size_t threads);
+                                             std::size_t threads, ReadProgress* progress = nullptr);
 
 }  // namespace corvane

@@ -13,6 +13,7 @@
 #include "bibliography/scan.h"
 #include "cli/index_output.h"
 #include "cli/logger.h"
+#include "cli/progress_line.h"
 #include "cli/report.h"
 #include "coauthors/background_pairing.h"
 #include "coauthors/coauthor_index.h"
@@ -82,6 +83,14 @@ class IndexSink final : public RecordSink {
   BackgroundPairing& pairing_;
 };
 
+// The scan of the bibliography file, with its progress on a terminal,
+// which is gone again when the scan returns.
+std::optional<Error> scanBibliography(const std::string& path, RecordSink& sink, std::size_t threads) {
+  ReadProgress progress;
+  const ProgressLine line(progress, path);
+  return parseFile(path, sink, threads, &progress);
+}
+
 }  // namespace
 
 std::optional<RunMode> chooseMode(const CommandLine& commandLine, std::size_t scanThreads) {
@@ -117,7 +126,7 @@ std::optional<Error> runMode(const BibliographyQuery& query) {
   // Only the queried author's co-authors are kept: the scan still reads and
   // checks the whole file, but builds nothing else.
   QuerySink sink(query.name);
-  if (std::optional<Error> failure = parseFile(query.bibliographyPath, sink, query.scanThreads))
+  if (std::optional<Error> failure = scanBibliography(query.bibliographyPath, sink, query.scanThreads))
     return failure;
   const SingleAuthorCoauthors& coauthors = sink.coauthors();
   std::vector<std::string_view> names;
@@ -137,7 +146,7 @@ std::optional<Error> runMode(const IndexBuild& build) {
   // Names are looked up on a thread of their own while the file is read.
   BackgroundPairing pairing;
   IndexSink sink(pairing);
-  if (std::optional<Error> failure = parseFile(build.bibliographyPath, sink, build.scanThreads))
+  if (std::optional<Error> failure = scanBibliography(build.bibliographyPath, sink, build.scanThreads))
     return failure;
   const CoauthorIndex autToCoaut = std::move(pairing).finish();
   Result<IndexOutput> output = IndexOutput::open(build.out);

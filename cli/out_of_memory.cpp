@@ -9,6 +9,7 @@
 
 #include "cli/interruption.h"
 #include "cli/logger.h"
+#include "cli/progress_line.h"
 #include "cli/run.h"
 
 namespace corvane {
@@ -43,6 +44,7 @@ bool memoryRanOut(const std::exception_ptr& uncaught) {
     // The log line takes a few small allocations, which still succeed when
     // a large one has failed; if they do not, the status still tells.
     try {
+      eraseProgressLine();
       logPrint("Out of memory\n");
     } catch (...) {
     }

@@ -95,7 +95,10 @@ bool isSameRegularFile(const std::string& a, const std::string& b) {
 std::ptrdiff_t FileSource::read(char* dst, std::size_t capacity) {
   for (;;) {
     ssize_t n = ::read(fd_, dst, capacity);
-    if (n >= 0) return n;
+    if (n >= 0) {
+      if (progress_ != nullptr) progress_->add(static_cast<std::size_t>(n));
+      return n;
+    }
     if (errno == EINTR) continue;
     error_ = Error(osErrorText("read", path_, errno));
     return -1;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "io/byte_source.h"
+#include "io/read_progress.h"
 #include "text/error.h"
 
 namespace corvane {
@@ -57,16 +58,19 @@ std::optional<Error> cutBackTo(int fd, std::uint64_t size, const std::string& pa
 // anything but a regular file (a directory, a device), never do.
 bool isSameRegularFile(const std::string& a, const std::string& b);
 
-// Reads an open file; failures read "read PATH: description".
+// Reads an open file; failures read "read PATH: description". Each block
+// read is added to `progress`, when there is one.
 class FileSource final : public ByteSource {
  public:
-  FileSource(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  FileSource(int fd, std::string path, ReadProgress* progress = nullptr)
+      : fd_(fd), path_(std::move(path)), progress_(progress) {}
   std::ptrdiff_t read(char* dst, std::size_t capacity) override;
   const Error& error() const override { return *error_; }
 
  private:
   int fd_;
   std::string path_;
+  ReadProgress* progress_;
   std::optional<Error> error_;
 };
 
