@@ -44,7 +44,7 @@ class AuthorSets {
   // appears in, each once, in the order first met.
   void appendSet(NameId author) {
     Word* const taken = taken_.data();
-    const NameId* const recordIds = index_->recordIds();
+    const NameId* const records = index_->records();
     const Appearance* const allEnd = index_->allAppearancesEnd();
     const Appearance* const first = index_->appearancesBegin(author);
     const Appearance* const last = index_->appearancesEnd(author);
@@ -56,18 +56,19 @@ class AuthorSets {
     for (const Appearance* it = first; it != last; ++it) {
       // The records lie all over memory; ask for the next ones early,
       // across authors too, since sets are worked out in id order.
-      if (allEnd - it > kAhead) __builtin_prefetch(recordIds + it[kAhead].start);
+      if (allEnd - it > kAhead) __builtin_prefetch(records + it[kAhead]);
       // Pairing goes by position: a record that names the author twice
       // pairs the author with itself.
-      if (it != first && it->start == it[-1].start) {
+      if (it != first && *it == it[-1]) {
         listedTwice = true;
         continue;
       }
       // Whether a name was met before follows no pattern: every name is
       // written, and only a new one is kept, without a branch.
-      const NameId* ids = recordIds + it->start;
-      const NameId* const idsEnd = ids + it->size;
-      NameId* out = room(it->size);
+      const NameId* ids = records + *it;
+      const NameId names = *ids++;
+      const NameId* const idsEnd = ids + names;
+      NameId* out = room(names);
       for (; ids != idsEnd; ++ids) {
         const NameId other = *ids;
         Word& word = taken[other / kWordBits];

@@ -25,9 +25,9 @@ class NameTable {
 
   NameId intern(std::string_view name) { return intern(name, hashOf(name)); }
   // Interns every name of `names` (size() and operator[] giving
-  // std::string_view) and appends their ids to `ids`, in order.
-  template <class Names>
-  void internAll(const Names& names, std::vector<NameId>& ids);
+  // std::string_view) and appends their ids to `ids` (push_back), in order.
+  template <class Names, class Ids>
+  void internAll(const Names& names, Ids& ids);
   std::optional<NameId> find(std::string_view name) const;
 
   std::string_view operator[](NameId id) const { return names_[id]; }
@@ -59,8 +59,8 @@ class NameTable {
   NameRecords names_;
 };
 
-template <class Names>
-void NameTable::internAll(const Names& names, std::vector<NameId>& ids) {
+template <class Names, class Ids>
+void NameTable::internAll(const Names& names, Ids& ids) {
   const std::size_t n = names.size();
   std::uint32_t hashes[kBatch];
   for (std::size_t first = 0; first < n; first += kBatch) {
