@@ -29,8 +29,8 @@ class CoauthorIndex {
  public:
   std::size_t authorCount() const { return names_.size(); }
   std::string_view name(NameId id) const { return names_[id]; }
-  // Asks the processor early for name `id`.
-  void prefetchName(NameId id) const { names_.prefetch(id); }
+  // Reads names; for a loop that stores bytes (see NameRecords::Reader).
+  NameRecords::Reader nameReader() const { return names_.reader(); }
   // Where author `id` appears, in the order of the records.
   const Appearance* appearancesBegin(NameId id) const { return appearancesAt(id); }
   const Appearance* appearancesEnd(NameId id) const { return appearancesAt(id + 1); }

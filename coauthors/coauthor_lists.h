@@ -18,15 +18,15 @@ class CoauthorLists {
    public:
     class iterator {
      public:
-      iterator(const CoauthorIndex* index, const NameId* at, const NameId* aheadEnd)
-          : index_(index), at_(at), aheadEnd_(aheadEnd) {}
-      std::string_view operator*() const { return index_->name(*at_); }
+      iterator(NameRecords::Reader names, const NameId* at, const NameId* aheadEnd)
+          : names_(names), at_(at), aheadEnd_(aheadEnd) {}
+      std::string_view operator*() const { return names_[*at_]; }
       // The names lie all over memory: walking a list, ask ahead for the
       // name kAhead members on. Most lists are short, so the asking runs on
       // into the lists worked out after this one, which the walk reads next.
       iterator& operator++() {
         ++at_;
-        if (aheadEnd_ - at_ > kAhead) index_->prefetchName(at_[kAhead]);
+        if (aheadEnd_ - at_ > kAhead) names_.prefetch(at_[kAhead]);
         return *this;
       }
       bool operator!=(const iterator& other) const { return at_ != other.at_; }
@@ -34,19 +34,19 @@ class CoauthorLists {
 
      private:
       static constexpr std::ptrdiff_t kAhead = 32;
-      const CoauthorIndex* index_;
+      NameRecords::Reader names_;
       const NameId* at_;
       const NameId* aheadEnd_;
     };
     // `aheadEnd`: how far past `ids` member ids may be read to ask ahead.
     Names(const CoauthorIndex& index, std::span<const NameId> ids, const NameId* aheadEnd)
-        : index_(&index), ids_(ids), aheadEnd_(aheadEnd) {}
+        : names_(index.nameReader()), ids_(ids), aheadEnd_(aheadEnd) {}
     std::size_t size() const { return ids_.size(); }
-    iterator begin() const { return {index_, ids_.data(), aheadEnd_}; }
-    iterator end() const { return {index_, ids_.data() + ids_.size(), aheadEnd_}; }
+    iterator begin() const { return {names_, ids_.data(), aheadEnd_}; }
+    iterator end() const { return {names_, ids_.data() + ids_.size(), aheadEnd_}; }
 
    private:
-    const CoauthorIndex* index_;
+    NameRecords::Reader names_;
     std::span<const NameId> ids_;
     const NameId* aheadEnd_;
   };
