@@ -82,8 +82,10 @@ class AuthorSets {
     }
     const NameId* const members = members_.get() + begin;
     const NameId* const membersEnd = members_.get() + at_;
-    for (const NameId* m = members; m != membersEnd; ++m) taken[*m / kWordBits] &= ~bitOf(*m);
-    taken[author / kWordBits] &= ~bitOf(author);
+    // The only bits set are the members' and the author's own, so the words
+    // that hold them are cleared whole, without reading them first.
+    for (const NameId* m = members; m != membersEnd; ++m) taken[*m / kWordBits] = 0;
+    taken[author / kWordBits] = 0;
     if (listedTwice) {
       *room(1) = author;
       ++at_;
