@@ -28,6 +28,9 @@ class AuthorSets {
       appendSet(static_cast<NameId>(author));
     }
     begins_.push_back(at_);
+    // Ids a walk may read past the last set; each names the range's first
+    // author, which is all a read ahead needs.
+    std::fill_n(room(kReadableAfter), kReadableAfter, static_cast<NameId>(first));
   }
   // The set of `author`, in the order its members were first met; `author`
   // must lie in the range last worked out.
@@ -35,9 +38,11 @@ class AuthorSets {
     const std::size_t i = author - first_;
     return {members_.get() + begins_[i], members_.get() + begins_[i + 1]};
   }
-  // Where the range's sets end: they lie back to back, so a walk in id
-  // order may ask ahead for the members of the next sets up to here.
-  const NameId* end() const { return members_.get() + at_; }
+  // The range's sets lie back to back, and past the last one at least this
+  // many more ids may be read, each that of an author of the index: a walk
+  // in id order may ask ahead for the members of the next sets without
+  // looking where they end.
+  static constexpr std::size_t kReadableAfter = 64;
 
  private:
   // Appends the set of `author`: the other names of every record it
