@@ -1,18 +1,45 @@
 #include "coauthors/name_table.h"
 
-namespace corvane {
+#include <cstring>
 
+#include "text/byte_buffer.h"
+#include "text/short_bytes.h"
+
+namespace corvane {
+namespace {
+
+// Two names that are each followed by at least ByteBuffer::kReadableAfter
+// readable bytes: up to that length, two masked 16-byte compares and no
+// call, where most author names would otherwise take a library call.
+bool samePaddedNames(std::string_view a, std::string_view b) {
+  static_assert(ByteBuffer::kReadableAfter >= 32);
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n <= 16) return samePaddedBytes(a.data(), b.data(), n);
+  if (n <= 32) {
+    return samePaddedBytes(a.data(), b.data(), 16) &&
+           samePaddedBytes(a.data() + 16, b.data() + 16, n - 16);
+  }
+  return std::memcmp(a.data(), b.data(), n) == 0;
+}
+
+}  // namespace
+
+template <bool kPadded>
 std::size_t NameTable::slotFor(std::string_view name, std::uint32_t hash) const {
   std::size_t i = home(hash);
   for (;; i = (i + 1) & (slots_.size() - 1)) {
     const Slot slot = slots_[i];
     if (slot.idPlusOne == 0) return i;
-    if (slot.hash == hash && sameBytes(names_[slot.idPlusOne - 1], name)) return i;
+    if (slot.hash != hash) continue;
+    const std::string_view kept = names_[slot.idPlusOne - 1];
+    if (kPadded ? samePaddedNames(kept, name) : sameBytes(kept, name)) return i;
   }
 }
 
+template <bool kPadded>
 NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
-  const std::size_t i = slotFor(name, hash);
+  const std::size_t i = slotFor<kPadded>(name, hash);
   if (slots_[i].idPlusOne != 0) return slots_[i].idPlusOne - 1;
   const auto id = static_cast<NameId>(names_.size());
   names_.add(name);
@@ -21,8 +48,11 @@ NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
   return id;
 }
 
+template NameId NameTable::intern<false>(std::string_view name, std::uint32_t hash);
+template NameId NameTable::intern<true>(std::string_view name, std::uint32_t hash);
+
 std::optional<NameId> NameTable::find(std::string_view name) const {
-  const Slot slot = slots_[slotFor(name, hashOf(name))];
+  const Slot slot = slots_[slotFor<false>(name, hashOf(name))];
   if (slot.idPlusOne == 0) return std::nullopt;
   return slot.idPlusOne - 1;
 }

@@ -23,7 +23,7 @@ class NameTable {
  public:
   NameTable() : slots_(kFirstSlots) {}
 
-  NameId intern(std::string_view name) { return intern(name, hashOf(name)); }
+  NameId intern(std::string_view name) { return intern<false>(name, hashOf(name)); }
   // Interns every name of `names` (size() and operator[] giving
   // std::string_view) and appends their ids to `ids` (push_back), in order.
   template <class Names, class Ids>
@@ -50,8 +50,13 @@ class NameTable {
     return static_cast<std::uint32_t>(hashName(name));
   }
   std::size_t home(std::uint32_t hash) const { return hash & (slots_.size() - 1); }
-  // The slot that holds `name`, or the empty one where it would go.
+  // The slot that holds `name`, or the empty one where it would go. With
+  // kPadded, `name` is followed by at least ByteBuffer::kReadableAfter
+  // readable bytes, as the table's own names are, and is compared with
+  // fixed-size loads whatever its length up to that.
+  template <bool kPadded>
   std::size_t slotFor(std::string_view name, std::uint32_t hash) const;
+  template <bool kPadded>
   NameId intern(std::string_view name, std::uint32_t hash);
   void grow();
 
@@ -75,7 +80,8 @@ void NameTable::internAll(const Names& names, Ids& ids) {
       const Slot slot = slots_[home(hashes[i])];
       if (slot.idPlusOne != 0 && slot.hash == hashes[i]) names_.prefetch(slot.idPlusOne - 1);
     }
-    for (std::size_t i = 0; i < count; ++i) ids.push_back(intern(names[first + i], hashes[i]));
+    constexpr bool kPadded = requires { requires Names::kPaddedNames; };
+    for (std::size_t i = 0; i < count; ++i) ids.push_back(intern<kPadded>(names[first + i], hashes[i]));
   }
 }
 
