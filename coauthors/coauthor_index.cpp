@@ -42,22 +42,24 @@ void CoauthorIndexBuilder::addRecords(const RecordBatch& batch) {
 void CoauthorIndexBuilder::addRecordsOf(CoauthorIndexBuilder&& later) {
   // `later` numbered its names in the order it first met them; looked up
   // here in that order, the new ones among them get the ids they would have
-  // got had their records been added here.
-  // Its own lookup is done with: its slots go before this table grows.
-  const NameRecords laterNames = std::move(later.names_).names();
-  later.names_ = NameTable();
+  // got had their records been added here. Its own lookup is done with, and
+  // its names are once looked up here: both go before its records are
+  // copied, which is when the build holds the most.
   std::vector<NameId> renumbered;
-  renumbered.reserve(laterNames.size());
-  names_.internAll(laterNames, renumbered);
-  const std::size_t first = records_.size();
-  records_.resize(first + later.records_.size());
-  NameId* out = records_.data() + first;
+  {
+    const NameRecords laterNames = std::move(later.names_).names();
+    renumbered.reserve(laterNames.size());
+    names_.internAll(laterNames, renumbered);
+  }
+  // Room for all at once, filled as the later records are renumbered.
+  records_.reserve(records_.size() + later.records_.size());
   const NameId* at = later.records_.data();
   const NameId* const end = at + later.records_.size();
   while (at != end) {
     const NameId names = *at++;
-    *out++ = names;
-    for (const NameId* const recordEnd = at + names; at != recordEnd; ++at) *out++ = renumbered[*at];
+    records_.push_back(names);
+    for (const NameId* const recordEnd = at + names; at != recordEnd; ++at)
+      records_.push_back(renumbered[*at]);
   }
   later = CoauthorIndexBuilder();
 }

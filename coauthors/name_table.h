@@ -33,8 +33,11 @@ class NameTable {
   std::string_view operator[](NameId id) const { return names_[id]; }
   std::size_t size() const { return names_.size(); }
   // The names without the means to find them, for a table that is done
-  // with finding.
-  NameRecords names() && { return std::move(names_); }
+  // with finding: the slots go at once.
+  NameRecords names() && {
+    std::vector<Slot>().swap(slots_);
+    return std::move(names_);
+  }
 
  private:
   // A slot holds the name's hash, to rule out most other names without
