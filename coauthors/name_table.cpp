@@ -1,29 +1,13 @@
 #include "coauthors/name_table.h"
 
-#include <cstring>
-
 #include "text/byte_buffer.h"
 #include "text/short_bytes.h"
 
 namespace corvane {
-namespace {
 
-// Two names that are each followed by at least ByteBuffer::kReadableAfter
-// readable bytes: up to that length, two masked 16-byte compares and no
-// call, where most author names would otherwise take a library call.
-bool samePaddedNames(std::string_view a, std::string_view b) {
-  static_assert(ByteBuffer::kReadableAfter >= 32);
-  const std::size_t n = a.size();
-  if (n != b.size()) return false;
-  if (n <= 16) return samePaddedBytes(a.data(), b.data(), n);
-  if (n <= 32) {
-    return samePaddedBytes(a.data(), b.data(), 16) &&
-           samePaddedBytes(a.data() + 16, b.data() + 16, n - 16);
-  }
-  return std::memcmp(a.data(), b.data(), n) == 0;
-}
-
-}  // namespace
+// samePaddedNames reads up to 16 bytes past a name, which names kept or
+// handed over padded allow.
+static_assert(ByteBuffer::kReadableAfter >= 16);
 
 template <bool kPadded>
 std::size_t NameTable::slotFor(std::string_view name, std::uint32_t hash) const {

@@ -55,8 +55,8 @@ class NameTable {
   std::size_t home(std::uint32_t hash) const { return hash & (slots_.size() - 1); }
   // The slot that holds `name`, or the empty one where it would go. With
   // kPadded, `name` is followed by at least ByteBuffer::kReadableAfter
-  // readable bytes, as the table's own names are, and is compared with
-  // fixed-size loads whatever its length up to that.
+  // readable bytes, as the table's own names are, and the two are compared
+  // with fixed-size loads up to 32 bytes.
   template <bool kPadded>
   std::size_t slotFor(std::string_view name, std::uint32_t hash) const;
   template <bool kPadded>
