@@ -33,7 +33,8 @@ constexpr std::size_t kLargeBlock = kHugePage / 4;
 
 #if defined(__GLIBC__)
 // Set before main, so every large block is mapped on its own from the start.
-[[maybe_unused]] const bool kLargeBlocksMapped = ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock)) == 1;
+[[maybe_unused]] const bool kLargeBlocksMapped =
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock)) == 1;
 #endif
 
 void* allocate(std::size_t size) {

@@ -28,7 +28,7 @@ class RecordsOfBatch {
  private:
   RecordIds& records_;
   std::vector<std::size_t>::const_iterator end_;  // of the next record to begin
-  std::size_t begin_ = 0;                          // where that record begins
+  std::size_t begin_ = 0;                         // where that record begins
   std::size_t taken_ = 0;
 };
 

@@ -39,7 +39,8 @@ class CoauthorLists {
       const NameId* at_;
     };
     // `ids` are a set of an AuthorSets, which may be read on past their end.
-    Names(const CoauthorIndex& index, std::span<const NameId> ids) : names_(index.nameReader()), ids_(ids) {}
+    Names(const CoauthorIndex& index, std::span<const NameId> ids)
+        : names_(index.nameReader()), ids_(ids) {}
     std::size_t size() const { return ids_.size(); }
     iterator begin() const { return {names_, ids_.data()}; }
     iterator end() const { return {names_, ids_.data() + ids_.size()}; }
