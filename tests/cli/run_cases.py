@@ -602,6 +602,7 @@ def main() -> int:
                     help="the deliverable profile the program was built for")
     ap.add_argument("--keep", action="store_true",
                     help="keep the work directories of passing cases too")
+    ap.add_argument("--file", help="run only the cases of cases/FILE.toml")
     ap.add_argument("filters", nargs="*", help="run only cases whose 'file: name' holds one")
     opts = ap.parse_args()
 
@@ -614,10 +615,13 @@ def main() -> int:
     ctx = Context(binary, emulator, opts.profile, opts.keep)
 
     cases = load_cases()
-    passed = failed = 0
+    passed = failed = selected = 0
     for case in cases:
+        if opts.file and case.file != opts.file:
+            continue
         if opts.filters and not any(f in case.title for f in opts.filters):
             continue
+        selected += 1
         if case.profile and case.profile != opts.profile:
             continue
         # One case that cannot run is reported as failed; the others still run.
@@ -637,7 +641,8 @@ def main() -> int:
         else:
             passed += 1
     print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    # A selection that matches nothing is a mistake, not a pass.
+    return 1 if failed or not selected else 0
 
 
 if __name__ == "__main__":
