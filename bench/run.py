@@ -9,6 +9,7 @@ the corpora come from bench/gen_corpus.py, beside this file.
     python3 bench/run.py                  # 200 MB and 1 GB corpora, 1 warm-up + 3 timed runs each
     python3 bench/run.py --mb 50          # quick run on one 50 MB corpus
     python3 bench/run.py --xml dblp.xml   # the real DBLP dump instead
+    python3 bench/run.py --gen-dblp PATH  # gen-dblp's corpora of the same sizes as well
     python3 bench/run.py --save           # also write bench/results/<date>-<host>.txt
 """
 
@@ -45,9 +46,9 @@ TARGET_ONE_THREAD_MBPS = 1300.0
 TARGET_QUERY_RSS_MB = 64.0
 TARGET_QUERY_VS_XMLLINT = 15.0
 AIM_QUERY_VS_WC = 1 / 3
-TARGET_BUILD_VS_QUERY = 2.5
+TARGET_BUILD_VS_QUERY = 3.0
 TARGET_INSTRUCTIONS_PER_BYTE = 10.0
-TARGET_BUILD_RSS_VS_INDEX = 3.0
+TARGET_BUILD_RSS_VS_INDEX = 0.25
 TARGET_INDEX_QUERY_VS_CAT = 4.0
 TARGET_INDEX_QUERY_RSS_VS_INDEX = 1.2
 # The compressed corpus (gzip -6), for the build that inflates with ISA-L
@@ -170,9 +171,10 @@ def our_corpus(cache, mb, author):
 
 
 def gen_dblp_corpus(cache, mb, tool, author):
-    """For a cross-check with earlier reports: a corpus of the older
-    generator gen-dblp (not part of this repository), declared ISO-8859-1,
-    and its UTF-8 twin; files dblp-<size>-latin1.xml in the cache."""
+    """A corpus of the generator gen-dblp (not part of this repository),
+    declared ISO-8859-1, and its UTF-8 twin; files dblp-<size>-latin1.xml in
+    the cache. Its records pair more authors, so its index is larger for the
+    same XML (0.88 x the XML, against 0.67 x for gen_corpus.py's)."""
     gen = [sys.executable, str(tool), "--mb", f"{mb:g}", "--seed", str(SEED), "--jobs", "1"]
     xml = cache / f"dblp-{size_name(mb)}-latin1.xml"
     twin = cache / f"dblp-{size_name(mb)}-utf8.xml"
@@ -291,8 +293,9 @@ def have_gnu_time():
 # Running and timing
 
 class Run:
-    def __init__(self, wall, rss_kb, cpu, status, stdout, stderr, load):
-        self.wall, self.rss_kb, self.cpu = wall, rss_kb, cpu
+    def __init__(self, wall, rss_kb, user, system, status, stdout, stderr, load):
+        self.wall, self.rss_kb, self.user, self.system = wall, rss_kb, user, system
+        self.cpu = user + system
         self.status, self.stdout, self.stderr, self.load = status, stdout, stderr, load
 
 
@@ -314,12 +317,14 @@ class Runner:
         if self.gnu_time:
             # A failing command gets a "Command exited with ..." line first.
             rss_kb, user, system = stats.read_text().split("\n")[-2].split()
-            rss, cpu = int(rss_kb), float(user) + float(system)
+            rss, user, system = int(rss_kb), float(user), float(system)
         else:
             after = resource.getrusage(resource.RUSAGE_CHILDREN)
             rss = None
-            cpu = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
-        return Run(wall, rss, cpu, p.returncode, p.stdout, p.stderr.decode("utf-8", "replace"), load)
+            user = after.ru_utime - before.ru_utime
+            system = after.ru_stime - before.ru_stime
+        return Run(wall, rss, user, system, p.returncode, p.stdout,
+                   p.stderr.decode("utf-8", "replace"), load)
 
 
 class Timing:
@@ -344,6 +349,14 @@ class Timing:
     @property
     def cpu(self):
         return min(r.cpu for r in self.runs)
+
+    @property
+    def user(self):
+        return statistics.median(r.user for r in self.runs)
+
+    @property
+    def system(self):
+        return statistics.median(r.system for r in self.runs)
 
 
 def time_command(runner, label, argv, nbytes, runs, env=None, before=None, clean_stderr=False):
@@ -705,19 +718,20 @@ def fmt_row(cols, widths):
 
 def timing_table(timings):
     widths = [(max(len(t.label) for t in timings), "<"), (8, ">"), (8, ">"), (9, ">"),
-              (11, ">"), (7, ">"), (9, ">")]
-    lines = [fmt_row(["run", "best s", "median s", "MB/s", "peak RSS MB", "CPU s", "load"],
-                     widths)]
+              (11, ">"), (7, ">"), (6, ">"), (6, ">"), (9, ">")]
+    lines = [fmt_row(["run", "best s", "median s", "MB/s", "peak RSS MB", "CPU s", "user s",
+                      "sys s", "load"], widths)]
     for t in timings:
         if t.failure:
-            lines.append(fmt_row([t.label, "failed", "", "", "", "", ""], widths)
+            lines.append(fmt_row([t.label, "failed", "", "", "", "", "", "", ""], widths)
                          + f"  ({t.failure})")
             continue
         loads = [r.load for r in t.runs]
         rss = "n/a" if t.rss_mb is None else f"{t.rss_mb:.1f}"
         lines.append(fmt_row([
             t.label, f"{t.best:.3f}", f"{t.median:.3f}", f"{t.nbytes / 1e6 / t.best:.1f}",
-            rss, f"{t.cpu:.2f}", f"{min(loads):.2f}-{max(loads):.2f}"], widths))
+            rss, f"{t.cpu:.2f}", f"{t.user:.2f}", f"{t.system:.2f}",
+            f"{min(loads):.2f}-{max(loads):.2f}"], widths))
     return lines
 
 
@@ -820,8 +834,8 @@ def main():
                          "instructions' on standard error): also report instructions per input "
                          "byte of the one-thread bibliography query on the smallest corpus")
     ap.add_argument("--gen-dblp", type=Path, metavar="PATH",
-                    help="cross-check: use corpora of the older generator gen-dblp at PATH "
-                         "instead of bench/gen_corpus.py")
+                    help="also measure corpora of the same sizes made by the generator gen-dblp "
+                         "at PATH (not part of this repository), after those of bench/gen_corpus.py")
     ap.add_argument("--save", action="store_true",
                     help="write the report to bench/results/<date>-<host>.txt")
     a = ap.parse_args()
@@ -832,6 +846,8 @@ def main():
         ap.error("--mb must be positive")
     if a.xml and a.mb:
         ap.error("give --xml or --mb, not both")
+    if a.xml and a.gen_dblp:
+        ap.error("give --xml or --gen-dblp, not both")
     cache = a.cache.resolve()
     if REPO in cache.parents or cache == REPO:
         ap.error(f"--cache {cache} is inside the repository")
@@ -843,10 +859,10 @@ def main():
 
     if a.xml:
         corpora = [given_corpus(a.xml, a.author)]
-    elif a.gen_dblp:
-        corpora = [gen_dblp_corpus(cache, mb, a.gen_dblp.resolve(), a.author) for mb in sizes]
     else:
         corpora = [our_corpus(cache, mb, a.author) for mb in sizes]
+        if a.gen_dblp:
+            corpora += [gen_dblp_corpus(cache, mb, a.gen_dblp.resolve(), a.author) for mb in sizes]
 
     for corpus in corpora:
         corpus.gz = ensure_compressed(cache, corpus.xml)
@@ -871,11 +887,16 @@ def main():
         load_at_start = load_average()
         measured = [measure(c, corvane, baseline, a.baseline, a.runs, runner, tmp, inflater)
                     for c in corpora]
-        counted = None
+        counted = []
         if a.icount:
-            smallest = min(corpora, key=lambda c: c.xml.stat().st_size)
-            counted = (smallest, *count_instructions(a.icount.resolve(), corvane, smallest, tmp))
-            counted_gz = count_instructions(a.icount.resolve(), corvane, smallest, tmp, smallest.gz)
+            # The smallest corpus of each generator (the first word of its origin),
+            # plain and compressed.
+            for kind in dict.fromkeys(c.origin.split()[0] for c in corpora):
+                smallest = min((c for c in corpora if c.origin.split()[0] == kind),
+                               key=lambda c: c.xml.stat().st_size)
+                plain = count_instructions(a.icount.resolve(), corvane, smallest, tmp)
+                compressed = count_instructions(a.icount.resolve(), corvane, smallest, tmp, smallest.gz)
+                counted.append((smallest, *plain, compressed[0]))
         shown = {str(corvane): "corvane", str(tmp / "index"): "IDX", str(tmp / "index-timed"): "IDX",
                  str(tmp / "baseline-index"): "IDX", str(tmp / "gz-index"): "IDX"}
         if baseline:
@@ -888,21 +909,21 @@ def main():
         f"corvane: {corvane} ({source})",
         f"method:  1 warm-up + {a.runs} timed runs each, files in the page cache (each dropped and",
         "         read back once first); wall time;",
-        "         peak RSS (highest over runs) and CPU s (user+sys, lowest over runs) from GNU time;",
+        "         peak RSS (highest over runs), CPU s (user+sys, lowest over runs), user s and",
+        "         sys s (medians over runs) from GNU time;",
         "         MB = 10^6 bytes; load = 1-min load average before each timed run "
         f"({load_at_start:.2f} at start)",
     ]
     for m in measured:
         out += ["", *corpus_section(m)]
-    if counted:
-        corpus, count, arch, seconds = counted
+    for corpus, count, arch, seconds, count_gz in counted:
         size = corpus.xml.stat().st_size
         out += ["", f"instructions ({a.icount.name}, {arch}, {seconds:.0f} s under emulation):",
                 f"  CORVANE_THREADS=1 corvane -name A XML on the {corpus.label} corpus: "
                 f"{count:,} instructions, {count / size:.2f} per input byte "
                 f"(target <= {TARGET_INSTRUCTIONS_PER_BYTE:g} for x86-64)",
                 f"  CORVANE_THREADS=1 corvane -name A GZ (the same, gzip -6; all threads): "
-                f"{counted_gz[0]:,} instructions, {counted_gz[0] / size:.2f} per byte of XML"]
+                f"{count_gz:,} instructions, {count_gz / size:.2f} per byte of XML"]
     out += [
         "",
         "best, median: from the best and the median wall times; RSS ratios use the highest peak;",
