@@ -43,41 +43,45 @@ void writeReport(std::string_view author, const std::vector<Name>& names) {
 class QuerySink final : public RecordSink {
  public:
   explicit QuerySink(std::string author) : coauthors_(std::move(author)) {}
-  void record(const NameList& authors) override { coauthors_.addRecord(authors); }
-  std::unique_ptr<RecordSink> sinkForLaterPart() override {
-    return std::make_unique<QuerySink>(coauthors_.author());
-  }
-  void takeLaterPart(RecordSink& later) override {
-    coauthors_.takeAfter(static_cast<QuerySink&>(later).coauthors_);
-  }
+  void addRecord(const NameList& authors) override { coauthors_.addRecord(authors); }
+  std::unique_ptr<PartSink> sinkForLaterPart() override { return std::make_unique<Part>(coauthors_); }
   const SingleAuthorCoauthors& coauthors() const { return coauthors_; }
 
  private:
+  class Part final : public PartSink {
+   public:
+    explicit Part(SingleAuthorCoauthors& whole) : whole_(whole), own_(whole.author()) {}
+    void addRecord(const NameList& authors) override { own_.addRecord(authors); }
+    void handOver() override { whole_.takeAfter(own_); }
+
+   private:
+    SingleAuthorCoauthors& whole_;
+    SingleAuthorCoauthors own_;
+  };
+
   SingleAuthorCoauthors coauthors_;
 };
 
-// The records of a later part of the file, paired on their own until the
-// parts before it are done.
-class LaterPartSink final : public RecordSink {
- public:
-  void record(const NameList& authors) override { part_.addRecord(authors); }
-  PartPairing& part() { return part_; }
-
- private:
-  PartPairing part_;
-};
-
-// Every record, to the whole index.
+// Every record, to the whole index; a later part of the file is paired on
+// its own until the parts before it are done.
 class IndexSink final : public RecordSink {
  public:
   explicit IndexSink(BackgroundPairing& pairing) : pairing_(pairing) {}
-  void record(const NameList& authors) override { pairing_.addRecord(authors); }
-  std::unique_ptr<RecordSink> sinkForLaterPart() override { return std::make_unique<LaterPartSink>(); }
-  void takeLaterPart(RecordSink& later) override {
-    pairing_.addPart(static_cast<LaterPartSink&>(later).part());
-  }
+  void addRecord(const NameList& authors) override { pairing_.addRecord(authors); }
+  std::unique_ptr<PartSink> sinkForLaterPart() override { return std::make_unique<Part>(pairing_); }
 
  private:
+  class Part final : public PartSink {
+   public:
+    explicit Part(BackgroundPairing& whole) : whole_(whole) {}
+    void addRecord(const NameList& authors) override { own_.addRecord(authors); }
+    void handOver() override { whole_.addPart(own_); }
+
+   private:
+    BackgroundPairing& whole_;
+    PartPairing own_;
+  };
+
   BackgroundPairing& pairing_;
 };
 

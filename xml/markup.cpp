@@ -87,7 +87,7 @@ bool Tokenizer::switchCharset(std::string_view label) {
     fail(XmlErrorKind::cannotOpenCharset, labelCopy, decoded.error().message());
     return false;
   }
-  in_.decodeFrom(std::move(decoded->source), decoded->table, decoded->bytesAsTheyAre);
+  in_.decodeFrom(std::move(decoded->source), decoded->table, decoded->readableInParts);
   return true;
 }
 

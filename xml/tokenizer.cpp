@@ -12,7 +12,8 @@ Tokenizer::Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook char
                      const Snapshot& before, std::size_t blockSize, MaskKernel kernel)
     : Tokenizer(source, entities, charsetHook, blockSize, kernel) {
   elements_ = before.elements;
-  in_.translateWith(before.table);
+  pendingEnd_ = before.endPending;
+  in_.decodeAs(before.table, before.readableInParts);
 }
 
 // ---------------------------------------------------------------- input

@@ -23,8 +23,8 @@ struct DecodedInput {
   std::unique_ptr<ByteSource> source;
   const SingleByteTable* table = nullptr;
   // The source passes the rest of the file's bytes on as they are (UTF-8,
-  // or for `table`), so the file may also be read from its middle.
-  bool bytesAsTheyAre = false;
+  // or for `table`), so the rest may also be read in parts.
+  bool readableInParts = false;
 };
 // Called with the encoding label as the declaration writes it and the input
 // that follows the declaration; gives the decoded input, or the reason
@@ -50,8 +50,8 @@ enum class Token : std::uint8_t {
   Directive,
   End,    // the input ended with no element open
   Error,  // error() says what; every later call gives Error again
-  // Reading stands at a limit of the file (see readFromLimits), between
-  // two tokens; passBoundary() goes on.
+  // The source stands at a limit (see ByteSource), between two tokens;
+  // passBoundary() goes on.
   Boundary,
 };
 
@@ -66,13 +66,18 @@ class Tokenizer {
 
   Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook charsetHook,
             std::size_t blockSize = kDefaultBlock, MaskKernel kernel = fastestMaskKernel());
-  // What a tokenizer that starts in the middle of a file assumes of what
-  // came before: the elements open, the bindings in force, the decoding.
+  // Everything the tokenizer carries from one token to the next: the
+  // elements open with the bindings in force, an end still to deliver, the
+  // decoding. Two tokenizers with equal snapshots read what follows alike.
   struct Snapshot {
     OpenElements elements;
+    bool endPending = false;
     const SingleByteTable* table = nullptr;
+    bool readableInParts = true;
+    bool operator==(const Snapshot&) const = default;
   };
-  Snapshot snapshot() const { return {elements_, in_.table()}; }
+  // Taken between two tokens.
+  Snapshot snapshot() const { return {elements_, pendingEnd_, in_.table(), in_.readableInParts()}; }
   // A tokenizer that reads on from where `before` was taken.
   Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook charsetHook, const Snapshot& before,
             std::size_t blockSize = kDefaultBlock, MaskKernel kernel = fastestMaskKernel());
@@ -116,16 +121,9 @@ class Tokenizer {
   Error error(std::uint64_t linesBefore = 0) const { return Error(renderXmlError(error_, linesBefore)); }
   const XmlError& xmlError() const { return error_; }
 
-  // Reading a file in parts. The source is the file read by position, and
-  // walk() stops with Boundary at its limits, when they fall between two
-  // tokens; within a token, a limit is passed without a word.
-  void readFromLimits(FileRangeSource& file) { in_.limitBy(file); }
-  void passBoundary() { in_.goOn(); }
-  // Whether the input may be read from the middle of the file on: the
-  // file's bytes as they are, or translated one by one.
-  bool readsBytesAsTheyAre() const { return in_.readsBytesAsTheyAre(); }
-  const OpenElements& openElements() const { return elements_; }
-  bool endPending() const { return pendingEnd_; }
+  // walk() stops with Boundary where the source stands at a limit between
+  // two tokens; within a token, a limit is passed without a word.
+  void passBoundary() { in_.passLimit(); }
   // Line feeds read so far.
   std::uint64_t lineFeedsRead() const { return in_.lineFeedsBefore(p_); }
 
