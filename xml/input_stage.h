@@ -18,9 +18,12 @@ namespace corvane {
 // that hold a byte of 0x80 or above need it), builds the stop masks of
 // what it holds and counts its line feeds.
 //
-// The bytes [base(), end()) are followed by zero bytes, enough for any
-// lookahead and for the mask kernels' chunks, so a scan stops at end()
-// without a bounds check of its own.
+// The padding contract, which the whole tokenizer leans on: the bytes
+// [base(), end()) are followed by kPadding zero bytes, and the masks cover
+// them. A zero is a stop byte and a name end, belongs to no byte class and
+// is no delimiter that any lookahead looks for, so every scan stops at
+// end() without a bounds check of its own, and a lookahead of a few bytes
+// that runs past end() sees no match there.
 class InputStage {
  public:
   // Enough for two chunks past the last byte, and for eight-byte loads at

@@ -41,6 +41,14 @@ concept TakesEveryToken = requires {
   requires Reader::kTakesEveryToken;
 };
 
+// A reader that says `static constexpr bool kGeneralWayOnly = true;` has
+// every token read the general way, without the walk's quick ways: for a
+// test that they agree.
+template <class Reader>
+concept ReadsTheGeneralWayOnly = requires {
+  requires Reader::kGeneralWayOnly;
+};
+
 enum class Token : std::uint8_t {
   StartElement,
   EndElement,
@@ -132,29 +140,46 @@ class Tokenizer {
   // Running text ends at "<", an attribute value at its quote, CDATA at "]]>".
   enum class PieceEnd : std::uint8_t { Delimiter, InputEnd, Failed };
 
-  // Input
+  // Input. The buffer ends in the input stage's padding (see InputStage).
   bool fill() { return in_.fill(p_); }
   bool fillBetweenTokens() { return in_.fill(p_, true); }
-  bool ensure(std::size_t n);
+  // Makes `n` bytes from the read position readable; false when the input
+  // ends or fails first.
+  [[nodiscard]] bool ensure(std::size_t n);
+  // The same where an input too short is no error yet: the bytes it lacks
+  // read as the padding, which no lookahead takes for a delimiter, and the
+  // scan meets the end of input where it reads next.
+  void ensureOrPadding(std::size_t n) { static_cast<void>(ensure(n)); }
   int peekByte();
   int nextByte();
   void skipSpace();
 
-  // Errors
+  // Errors. Each notes the error and gives Token::Error; the fail...
+  // forms are for steps that give whether they went well, and give false.
   Token fail(XmlErrorKind kind, std::string_view detail = {}, std::string_view detail2 = {});
   Token syntaxError(XmlErrorKind kind, std::string_view detail = {});
   Token mismatchError(XmlErrorKind kind, std::string_view a, std::string_view b, std::string_view c = {},
                       std::string_view d = {});
   Token illegalCharacter(char32_t code);
   Token endOfInputError();
+  bool failSyntax(XmlErrorKind kind, std::string_view detail = {});
+  bool failAtInputEnd();
+  bool failReference(std::string_view ending);
 
   // Pieces of character data
   void flushPiece(const char* from);
   void stepNonAscii(const char*& segment);
   void stepCarriageReturn(const char*& segment);
-  bool readReference();
+  void stepOther(unsigned c, const char*& segment);
+  bool stepReference(const char*& segment);
+  bool readReferenceInPlace();
+  bool readReferenceCarefully();
+  bool readCharacterReference();
+  bool readEntityReference();
   void appendReferencedCharacter(std::uint32_t value);
+  bool atCdataEnd(const char*& segment);
   bool finishPiece(const char* segment, const char* pieceEnd);
+  bool failFlawedPiece();
   template <PieceKind Kind>
   PieceEnd readPiece(const char*& segment, char quote);
 
@@ -169,15 +194,19 @@ class Tokenizer {
   bool deliver(Token token, Reader& reader);
   Token scanText();
   Token scanStartTag();
+  Token endStartTag(bool selfClosing);
+  bool scanAttribute();
+  bool scanAttributeValue(char quote, bool keep);
   Token scanEndTag();
   Token scanProcInst();
   Token scanMarkupDeclaration();
+  bool skipToDoubleHyphen();
   Token scanComment();
+  bool skipCommentInDirective();
   Token scanCdata();
   Token scanDirective();
-  bool scanAttributeValue(char quote, bool keep);
-  bool readNameInto(std::string& out, std::uint8_t& seen);
-  bool scanName(std::string_view& name, std::uint8_t& seen);
+  bool readNameInto(std::string& out, std::uint8_t& classesSeen);
+  bool scanName(std::string_view& name, std::uint8_t& classesSeen);
   Token handleXmlDeclaration(std::string_view content);
   bool switchCharset(std::string_view label);
   void closeTop();
@@ -207,4 +236,4 @@ class Tokenizer {
 
 }  // namespace corvane
 
-#include "xml/token_walk.h"
+#include "xml/tokenizer_inline.h"
