@@ -84,10 +84,10 @@ PartEnd readPart(Tokenizer& tokenizer, RecordReader& reader, FileRangeSource& fi
 class LaterPart {
  public:
   LaterPart(int fd, const std::string& path, std::uint64_t begin, std::vector<std::uint64_t> limits,
-            const ReadingState& start, RecordSink& sink, std::size_t blockSize)
+            const ReadingState& start, RecordSink& sink, std::size_t blockSize, MaskKernel kernel)
       : begin_(begin),
         file_(fd, path, begin),
-        tokenizer_(file_, lookupEntity, charsetReader, start.tokenizer, blockSize),
+        tokenizer_(file_, lookupEntity, charsetReader, start.tokenizer, blockSize, kernel),
         sink_(sink.sinkForLaterPart()),
         reader_(*sink_, start.records),
         start_(start) {
@@ -175,9 +175,9 @@ std::vector<std::uint64_t> chooseSplits(int fd, std::uint64_t size, std::size_t 
 
 std::optional<Error> scanInParts(int fd, const std::string& path,
                                  const std::vector<std::uint64_t>& splits, RecordSink& sink,
-                                 std::size_t blockSize) {
+                                 std::size_t blockSize, MaskKernel kernel) {
   FileRangeSource file(fd, path, 0);
-  Tokenizer tokenizer(file, lookupEntity, charsetReader, blockSize);
+  Tokenizer tokenizer(file, lookupEntity, charsetReader, blockSize, kernel);
   RecordReader::prepare(tokenizer);
   RecordReader reader(sink);
 
@@ -205,7 +205,7 @@ std::optional<Error> scanInParts(int fd, const std::string& path,
     parts.push_back(std::make_unique<LaterPart>(
         fd, path, limits[i],
         std::vector<std::uint64_t>(limits.begin() + static_cast<std::ptrdiff_t>(i) + 1, limits.end()),
-        start, sink, blockSize));
+        start, sink, blockSize, kernel));
     if (!parts.back()->start()) {
       parts.pop_back();
       break;

@@ -32,6 +32,7 @@ std::vector<std::uint64_t> chooseSplits(int fd, std::uint64_t size, std::size_t 
 [[nodiscard]] std::optional<Error> scanInParts(int fd, const std::string& path,
                                                const std::vector<std::uint64_t>& splits,
                                                RecordSink& sink,
-                                               std::size_t blockSize = Tokenizer::kDefaultBlock);
+                                               std::size_t blockSize = Tokenizer::kDefaultBlock,
+                                               MaskKernel kernel = fastestMaskKernel());
 
 }  // namespace corvane

@@ -28,23 +28,24 @@ std::optional<Error> parseDocument(Tokenizer& tokenizer, RecordSink& sink) {
   return std::nullopt;
 }
 
-std::optional<Error> parseFile(const std::string& path, RecordSink& sink, std::size_t threads) {
+std::optional<Error> parseFile(const std::string& path, RecordSink& sink, const ScanSettings& settings) {
   const Result<OpenFile> file = openForReading(path);
   if (!file) return Error(formatMessage("Could not open %s : %v\n", {path, file.error().message()}));
   // A pipe, or a file too small to share out, is read by one reader.
   struct stat status {};
-  if (threads > 1 && ::fstat(file->descriptor(), &status) == 0 && S_ISREG(status.st_mode)) {
+  if (settings.threads > 1 && ::fstat(file->descriptor(), &status) == 0 && S_ISREG(status.st_mode)) {
     const std::vector<std::uint64_t> splits =
-        chooseSplits(file->descriptor(), static_cast<std::uint64_t>(status.st_size), threads);
+        chooseSplits(file->descriptor(), static_cast<std::uint64_t>(status.st_size), settings.threads);
     if (!splits.empty()) {
-      if (std::optional<Error> failure = scanInParts(file->descriptor(), path, splits, sink)) {
+      if (std::optional<Error> failure = scanInParts(file->descriptor(), path, splits, sink,
+                                                     Tokenizer::kDefaultBlock, settings.kernel)) {
         return parseError(*failure);
       }
       return std::nullopt;
     }
   }
   FileSource source(file->descriptor(), path);
-  Tokenizer tokenizer(source, lookupEntity, charsetReader);
+  Tokenizer tokenizer(source, lookupEntity, charsetReader, Tokenizer::kDefaultBlock, settings.kernel);
   return parseDocument(tokenizer, sink);
 }
 

@@ -14,10 +14,16 @@ namespace corvane {
 // paired before it stay paired.
 [[nodiscard]] std::optional<Error> parseDocument(Tokenizer& tokenizer, RecordSink& sink);
 
-// Opens the bibliography file and scans it, a large regular file in parts
-// on up to `threads` threads at once. A file that cannot be opened gives
-// "Could not open %s : %v\n", with the path as given.
+// How the bibliography is read: a large regular file in parts on up to
+// `threads` threads at once, every part with the mask kernel `kernel`.
+struct ScanSettings {
+  std::size_t threads = 1;
+  MaskKernel kernel = fastestMaskKernel();
+};
+
+// Opens the bibliography file and scans it. A file that cannot be opened
+// gives "Could not open %s : %v\n", with the path as given.
 [[nodiscard]] std::optional<Error> parseFile(const std::string& path, RecordSink& sink,
-                                             std::size_t threads);
+                                             const ScanSettings& settings);
 
 }  // namespace corvane

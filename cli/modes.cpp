@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <system_error>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -85,19 +87,29 @@ class IndexSink final : public RecordSink {
   BackgroundPairing& pairing_;
 };
 
+// "a, b and c".
+std::string namesInProse(std::span<const char* const> names) {
+  std::string prose;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i != 0) prose += i + 1 == names.size() ? " and " : ", ";
+    prose += names[i];
+  }
+  return prose;
+}
+
 }  // namespace
 
-std::optional<RunMode> chooseMode(const CommandLine& commandLine, std::size_t scanThreads) {
+std::optional<RunMode> chooseMode(const CommandLine& commandLine, const ScanSettings& scan) {
   // The bibliography file is the first argument after the flags.
   const bool hasBibliography = !commandLine.positional.empty();
   if (!commandLine.name.empty()) {
     if (!commandLine.in.empty()) return IndexQuery{commandLine.name, commandLine.in};
     if (hasBibliography)
-      return BibliographyQuery{commandLine.name, commandLine.positional.front(), scanThreads};
+      return BibliographyQuery{commandLine.name, commandLine.positional.front(), scan};
     return std::nullopt;
   }
   if (!commandLine.out.empty() && hasBibliography) {
-    return IndexBuild{commandLine.out, commandLine.positional.front(), scanThreads};
+    return IndexBuild{commandLine.out, commandLine.positional.front(), scan};
   }
   return std::nullopt;
 }
@@ -116,12 +128,29 @@ std::size_t scanThreadsFromEnvironment() {
   return workerCount();
 }
 
+Result<MaskKernel> maskKernelFromEnvironment() {
+  const char* setting = std::getenv("CORVANE_KERNEL");
+  if (setting == nullptr || *setting == '\0') return fastestMaskKernel();
+  const std::span<const NamedMaskKernel> available = availableMaskKernels();
+  for (const NamedMaskKernel& kernel : available) {
+    if (std::string_view(kernel.name) == setting) return kernel.kernel;
+  }
+  std::vector<const char*> runnable;
+  for (const NamedMaskKernel& kernel : available) runnable.push_back(kernel.name);
+  if (std::find(std::begin(kMaskKernelNames), std::end(kMaskKernelNames), std::string_view(setting)) ==
+      std::end(kMaskKernelNames)) {
+    return Error(formatMessage("CORVANE_KERNEL names no kernel: %q; the kernels are %s\n",
+                               {setting, namesInProse(kMaskKernelNames)}));
+  }
+  return Error(formatMessage("CORVANE_KERNEL: this processor cannot run the %s kernel; it runs %s\n",
+                             {setting, namesInProse(runnable)}));
+}
+
 std::optional<Error> runMode(const BibliographyQuery& query) {
   // Only the queried author's co-authors are kept: the scan still reads and
   // checks the whole file, but builds nothing else.
   QuerySink sink(query.name);
-  if (std::optional<Error> failure = parseFile(query.bibliographyPath, sink, query.scanThreads))
-    return failure;
+  if (std::optional<Error> failure = parseFile(query.bibliographyPath, sink, query.scan)) return failure;
   const SingleAuthorCoauthors& coauthors = sink.coauthors();
   std::vector<std::string_view> names;
   names.reserve(coauthors.setSize());
@@ -140,8 +169,7 @@ std::optional<Error> runMode(const IndexBuild& build) {
   // Names are looked up on a thread of their own while the file is read.
   BackgroundPairing pairing;
   IndexSink sink(pairing);
-  if (std::optional<Error> failure = parseFile(build.bibliographyPath, sink, build.scanThreads))
-    return failure;
+  if (std::optional<Error> failure = parseFile(build.bibliographyPath, sink, build.scan)) return failure;
   const CoauthorIndex autToCoaut = std::move(pairing).finish();
   const Result<OpenFile> file = createForWriting(build.out);
   if (!file) return Error(formatMessage("%v\n", {file.error().message()}));

@@ -1,6 +1,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "xml/stop_masks.h"
 
@@ -209,19 +210,19 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) MaskSummary avx512Kernel(cons
 #endif
 
 std::span<const NamedMaskKernel> detectKernels() {
-  static NamedMaskKernel found[4];
+  static NamedMaskKernel found[std::size(kMaskKernelNames)];
   std::size_t n = 0;
 #if CORVANE_X86
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f") &&
       __builtin_cpu_supports("popcnt")) {
-    found[n++] = {"avx512", avx512Kernel};
+    found[n++] = {kMaskKernelNames[0], avx512Kernel};
   }
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
-    found[n++] = {"avx2", avx2Kernel};
-  if (__builtin_cpu_supports("sse2")) found[n++] = {"sse2", sse2Kernel};
+    found[n++] = {kMaskKernelNames[1], avx2Kernel};
+  if (__builtin_cpu_supports("sse2")) found[n++] = {kMaskKernelNames[2], sse2Kernel};
 #endif
-  found[n++] = {"scalar", scalarKernel};
+  found[n++] = {kMaskKernelNames[3], scalarKernel};
   return {found, n};
 }
 

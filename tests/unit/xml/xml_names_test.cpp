@@ -25,16 +25,14 @@ TEST(XmlNames, CharacterClassesAtTheEdgesOfTheirRanges) {
   };
   const Case cases[] = {
       {0x00B6, false, false}, {0x00B7, false, true},  // an extender
-      {0x00BF, false, false}, {0x00C0, true, true},   {0x00D6, true, true},
-      {0x00D7, false, false}, {0x00D8, true, true},   {0x00F7, false, false},
-      {0x00FF, true, true},   {0x0131, true, true},   {0x0132, false, false},
-      {0x0134, true, true},   {0x02D0, false, true},  {0x02FF, false, false},
+      {0x00BF, false, false}, {0x00C0, true, true},   {0x00D6, true, true},    {0x00D7, false, false},
+      {0x00D8, true, true},   {0x00F7, false, false}, {0x00FF, true, true},    {0x0131, true, true},
+      {0x0132, false, false}, {0x0134, true, true},   {0x02D0, false, true},   {0x02FF, false, false},
       {0x0300, false, true},  {0x0345, false, true},  {0x0346, false, false},  // combining
       {0x0386, true, true},   {0x0387, false, true},  {0x0660, false, true},   // a digit
-      {0x0E46, false, true},  {0x3005, false, true},  {0x3006, false, false},
-      {0x3007, true, true},   {0x3029, true, true},   {0x302A, false, true},
-      {0x4E00, true, true},   {0x9FA5, true, true},   {0x9FA6, false, false},
-      {0xABFF, false, false}, {0xAC00, true, true},   {0xD7A3, true, true},
+      {0x0E46, false, true},  {0x3005, false, true},  {0x3006, false, false},  {0x3007, true, true},
+      {0x3029, true, true},   {0x302A, false, true},  {0x4E00, true, true},    {0x9FA5, true, true},
+      {0x9FA6, false, false}, {0xABFF, false, false}, {0xAC00, true, true},    {0xD7A3, true, true},
       {0xD7A4, false, false}, {0xFF21, false, false}, {0x10000, false, false},
   };
   for (const Case& c : cases) {
@@ -45,7 +43,8 @@ TEST(XmlNames, CharacterClassesAtTheEdgesOfTheirRanges) {
 }
 
 TEST(XmlNames, AsciiNamesAndMalformedBytes) {
-  for (const char* name : {"a", "_1", ":x", "a-1.b:c", "A\xC3\x80"}) EXPECT_TRUE(isXmlName(name)) << name;
+  for (const char* name : {"a", "_1", ":x", "a-1.b:c", "A\xC3\x80"})
+    EXPECT_TRUE(isXmlName(name)) << name;
   for (const char* name : {"", "1a", "-a", ".a", "a\xC3", "\xC3\x28", "a\xED\xA0\x80"})
     EXPECT_FALSE(isXmlName(name)) << name;
 }
