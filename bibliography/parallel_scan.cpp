@@ -41,10 +41,16 @@ std::size_t findRecordStart(std::string_view window) {
   return std::string_view::npos;
 }
 
-// What the first part found where the others begin.
-struct Start {
-  Tokenizer::Snapshot snapshot;
-  std::uint64_t roots;
+// Everything a reader carries from one token to the next. A later part
+// begins from the state a reader from the start has at a cut; where the part
+// before it reaches the cut in that state, the later part's records are
+// those that reader would find. The names of a record left over at a cut
+// are not part of it: with only a root that is no record open, they reach
+// no record's end, since the next record's start drops them.
+struct ReadingState {
+  Tokenizer::Snapshot tokenizer;
+  RecordReader::State records;
+  bool operator==(const ReadingState&) const = default;
 };
 
 // How a part ended.
@@ -58,12 +64,12 @@ struct PartEnd {
 // Reads a part until the input ends or fails, or up to a boundary where
 // it stands as a reader from the start would have stood at the part's own
 // start; at any other boundary it reads on.
-PartEnd readPart(Tokenizer& tokenizer, RecordReader& reader, FileRangeSource& file, const Start& start) {
+PartEnd readPart(Tokenizer& tokenizer, RecordReader& reader, FileRangeSource& file,
+                 const ReadingState& start) {
   for (;;) {
     const Token token = tokenizer.walk(reader);
     if (token == Token::Boundary) {
-      const OpenElements& open = tokenizer.openElements();
-      if (open.depth() == 1 && open.roots() == start.roots && !reader.collecting()) {
+      if (ReadingState{tokenizer.snapshot(), reader.state()} == start) {
         return {PartEnd::atBoundary, file.position(), tokenizer.lineFeedsRead(), {}};
       }
       tokenizer.passBoundary();
@@ -78,16 +84,16 @@ PartEnd readPart(Tokenizer& tokenizer, RecordReader& reader, FileRangeSource& fi
 class LaterPart {
  public:
   LaterPart(int fd, const std::string& path, std::uint64_t begin, std::vector<std::uint64_t> limits,
-            const Start& start, RecordSink& sink, std::size_t blockSize, ReadProgress* progress)
+            const ReadingState& start, RecordSink& sink, std::size_t blockSize, MaskKernel kernel,
+            ReadProgress* progress)
       : begin_(begin),
         file_(fd, path, begin, progress),
-        tokenizer_(file_, lookupEntity, charsetReader, start.snapshot, blockSize),
+        tokenizer_(file_, lookupEntity, charsetReader, start.tokenizer, blockSize, kernel),
         sink_(sink.sinkForLaterPart()),
-        reader_(*sink_),
+        reader_(*sink_, start.records),
         start_(start) {
     file_.stopAt(std::move(limits));
     file_.abandonWhen(&abandoned_);
-    tokenizer_.readFromLimits(file_);
     RecordReader::prepare(tokenizer_);
   }
   LaterPart(const LaterPart&) = delete;
@@ -112,7 +118,7 @@ class LaterPart {
     thread_.join();
     return end_;
   }
-  RecordSink& sink() { return *sink_; }
+  PartSink& sink() { return *sink_; }
   // Its work is no longer wanted: the file ends for it.
   void abandon() { abandoned_ = true; }
 
@@ -121,9 +127,9 @@ class LaterPart {
   std::atomic<bool> abandoned_{false};
   FileRangeSource file_;
   Tokenizer tokenizer_;
-  std::unique_ptr<RecordSink> sink_;
+  std::unique_ptr<PartSink> sink_;
   RecordReader reader_;
-  const Start& start_;
+  const ReadingState& start_;
   PartEnd end_;
   std::thread thread_;
 };
@@ -170,23 +176,24 @@ std::vector<std::uint64_t> chooseSplits(int fd, std::uint64_t size, std::size_t 
 
 std::optional<Error> scanInParts(int fd, const std::string& path,
                                  const std::vector<std::uint64_t>& splits, RecordSink& sink,
-                                 std::size_t blockSize, ReadProgress* progress) {
+                                 std::size_t blockSize, MaskKernel kernel, ReadProgress* progress) {
   FileRangeSource file(fd, path, 0, progress);
-  Tokenizer tokenizer(file, lookupEntity, charsetReader, blockSize);
-  tokenizer.readFromLimits(file);
+  Tokenizer tokenizer(file, lookupEntity, charsetReader, blockSize, kernel);
   RecordReader::prepare(tokenizer);
   RecordReader reader(sink);
 
-  UpToTheRoot head{reader};
-  const Token first = tokenizer.walk(head);
+  UpToTheRoot upToTheRoot{reader};
+  const Token first = tokenizer.walk(upToTheRoot);
   if (first == Token::Error) return failure(tokenizer);
   if (first == Token::End) return std::nullopt;
   // Cuts are only worth it below a root element that stays open and is not
   // a record itself, in a decoding that can start anywhere, beyond what was
-  // read already.
+  // read already. At a cut in such a file, a reader from the start has
+  // usually seen a record and is in no author.
+  const Tokenizer::Snapshot head = tokenizer.snapshot();
+  const ReadingState start{head, {.recordSeen = true}};
   std::vector<std::uint64_t> limits;
-  if (tokenizer.openElements().depth() == 1 && !tokenizer.endPending() &&
-      tokenizer.readsBytesAsTheyAre() && !reader.recordSeen()) {
+  if (!head.endPending && head.readableInParts && reader.state() == RecordReader::State{}) {
     for (const std::uint64_t split : splits) {
       if (split > file.position() && (limits.empty() || split > limits.back()) &&
           isLessThanAt(fd, split)) {
@@ -194,13 +201,12 @@ std::optional<Error> scanInParts(int fd, const std::string& path,
       }
     }
   }
-  const Start start{tokenizer.snapshot(), tokenizer.openElements().roots()};
   std::vector<std::unique_ptr<LaterPart>> parts;
   for (std::size_t i = 0; i < limits.size(); ++i) {
     parts.push_back(std::make_unique<LaterPart>(
         fd, path, limits[i],
         std::vector<std::uint64_t>(limits.begin() + static_cast<std::ptrdiff_t>(i) + 1, limits.end()),
-        start, sink, blockSize, progress));
+        start, sink, blockSize, kernel, progress));
     if (!parts.back()->start()) {
       parts.pop_back();
       break;
@@ -226,7 +232,7 @@ std::optional<Error> scanInParts(int fd, const std::string& path,
     ++next;
     end = part.finish();
     // Records before an error reach the sink too, as they would from one reader.
-    sink.takeLaterPart(part.sink());
+    part.sink().handOver();
     if (end.kind == PartEnd::failed) return Error(renderXmlError(end.error, lineFeeds));
     lineFeeds += end.lineFeeds;
   }

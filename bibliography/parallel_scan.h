@@ -35,6 +35,7 @@ std::vector<std::uint64_t> chooseSplits(int fd, std::uint64_t size, std::size_t 
                                                const std::vector<std::uint64_t>& splits,
                                                RecordSink& sink,
                                                std::size_t blockSize = Tokenizer::kDefaultBlock,
+                                               MaskKernel kernel = fastestMaskKernel(),
                                                ReadProgress* progress = nullptr);
 
 }  // namespace corvane

@@ -15,7 +15,21 @@ namespace corvane {
 // the list to the sink at the record's end tag.
 class RecordReader {
  public:
+  // What the reader carries from one token to the next, besides the names
+  // of the record being read.
+  struct State {
+    // Says that a record has been seen, not that one is open: set by the
+    // first record and never cleared, so from then on every author element
+    // counts, also in entries of other kinds (their names join the list of
+    // the last record and are dropped at the next one).
+    bool recordSeen = false;
+    bool inAuthor = false;
+    bool operator==(const State&) const = default;
+  };
+
   explicit RecordReader(RecordSink& sink) : sink_(sink) { authors_.reserve(10); }
+  // A reader that goes on from `state`.
+  RecordReader(RecordSink& sink, const State& state) : RecordReader(sink) { state_ = state; }
 
   // The elements whose authors are paired.
   static constexpr std::string_view kRecordNames[] = {"article", "inproceedings"};
@@ -33,21 +47,21 @@ class RecordReader {
   bool startElement(Tokenizer& tokenizer) {
     const std::uint8_t id = tokenizer.nameId();
     if (isRecord(id)) {
-      inProcArticle_ = true;
+      state_.recordSeen = true;
       authors_.clear();
     } else if (id == kAuthor) {
-      inAuthor_ = inProcArticle_;
-      tokenizer.keepText(inAuthor_);
+      state_.inAuthor = state_.recordSeen;
+      tokenizer.keepText(state_.inAuthor);
     }
     return true;
   }
   bool endElement(Tokenizer& tokenizer) {
     const std::uint8_t id = tokenizer.nameId();
     if (id == kAuthor) {
-      inAuthor_ = false;
+      state_.inAuthor = false;
       tokenizer.keepText(false);
     } else if (isRecord(id)) {
-      sink_.record(authors_);
+      sink_.addRecord(authors_);
     }
     return true;
   }
@@ -60,13 +74,7 @@ class RecordReader {
   }
   bool otherToken(Token) { return true; }
 
-  // Whether the text that follows would be dropped, as at the start of the
-  // scan: what a reader that starts in the middle of the file assumes.
-  bool collecting() const { return inAuthor_; }
-  // Whether a record has been seen. Just after the root's start tag: whether
-  // the root is itself a record, whose end pairs the authors of the whole
-  // file, which a reader that starts in the middle would not see.
-  bool recordSeen() const { return inProcArticle_; }
+  const State& state() const { return state_; }
 
  private:
   // The element names the scan asks about, as the tokenizer numbers them.
@@ -74,12 +82,7 @@ class RecordReader {
   static bool isRecord(std::uint8_t id) { return id == kArticle || id == kInproceedings; }
 
   RecordSink& sink_;
-  // Says that a record has been seen, not that one is open: set by the
-  // first record and never cleared, so from then on every author element
-  // counts, also in entries of other kinds (their names join the list of
-  // the last record and are dropped at the next one).
-  bool inProcArticle_ = false;
-  bool inAuthor_ = false;
+  State state_;
   NameList authors_;
   std::string scratch_;
 };

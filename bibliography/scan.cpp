@@ -24,8 +24,8 @@ Error parseError(const Error& tokenizerError) {
   return Error(formatMessage("Error while parsing xml file : %v\n", {tokenizerError.message()}));
 }
 
-std::optional<Error> scanWithOneReader(ByteSource& input, RecordSink& sink) {
-  Tokenizer tokenizer(input, lookupEntity, charsetReader);
+std::optional<Error> scanWithOneReader(ByteSource& input, RecordSink& sink, MaskKernel kernel) {
+  Tokenizer tokenizer(input, lookupEntity, charsetReader, Tokenizer::kDefaultBlock, kernel);
   return parseDocument(tokenizer, sink);
 }
 
@@ -42,10 +42,11 @@ bool isGzipFile(int fd) {
 // the run whatever the scan made of the bytes before it: an error of the
 // scan is often only what the fault did to them, so the rest of the stream
 // is still inflated and checked before the scan's error is reported.
-std::optional<Error> scanCompressed(ByteSource& compressed, const std::string& path, RecordSink& sink) {
+std::optional<Error> scanCompressed(ByteSource& compressed, const std::string& path, RecordSink& sink,
+                                    MaskKernel kernel) {
   GzipSource inflated(compressed);
   ReadAheadSource ahead(inflated);
-  const std::optional<Error> scanned = scanWithOneReader(ahead, sink);
+  const std::optional<Error> scanned = scanWithOneReader(ahead, sink, kernel);
   std::vector<char> unread(std::size_t{1} << 16);
   std::ptrdiff_t n;
   while ((n = ahead.read(unread.data(), unread.size())) > 0) {
@@ -64,36 +65,35 @@ std::optional<Error> parseDocument(Tokenizer& tokenizer, RecordSink& sink) {
   return std::nullopt;
 }
 
-std::optional<Error> parseFile(const std::string& path, RecordSink& sink, std::size_t threads,
-                               ReadProgress* progress) {
+std::optional<Error> parseFile(const std::string& path, RecordSink& sink, const ScanSettings& settings) {
   const Result<OpenFile> file = openForReading(path);
   if (!file) return Error(formatMessage("Could not open %s : %v\n", {path, file.error().message()}));
   const int fd = file->descriptor();
-  FileSource source(fd, path, progress);
+  FileSource source(fd, path, settings.progress);
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    if (isGzipFile(fd)) return scanCompressed(source, path, sink);
+    if (isGzipFile(fd)) return scanCompressed(source, path, sink, settings.kernel);
     // A file too small to share out is read by one reader.
-    if (threads > 1) {
+    if (settings.threads > 1) {
       const std::vector<std::uint64_t> splits =
-          chooseSplits(fd, static_cast<std::uint64_t>(status.st_size), threads);
+          chooseSplits(fd, static_cast<std::uint64_t>(status.st_size), settings.threads);
       if (!splits.empty()) {
-        if (std::optional<Error> failure =
-                scanInParts(fd, path, splits, sink, Tokenizer::kDefaultBlock, progress)) {
+        if (std::optional<Error> failure = scanInParts(fd, path, splits, sink, Tokenizer::kDefaultBlock,
+                                                       settings.kernel, settings.progress)) {
           return parseError(*failure);
         }
         return std::nullopt;
       }
     }
-    return scanWithOneReader(source, sink);
+    return scanWithOneReader(source, sink, settings.kernel);
   }
   // A pipe, or anything else read from front to back: the bytes looked at
   // are handed back.
   const SourceHead head = readHead(source, sizeof kGzipMagic);
   PrefixedSource input(head.bytes, source, head.rest);
   if (startsWithGzipMagic(head.bytes.data(), head.bytes.size()))
-    return scanCompressed(input, path, sink);
-  return scanWithOneReader(input, sink);
+    return scanCompressed(input, path, sink, settings.kernel);
+  return scanWithOneReader(input, sink, settings.kernel);
 }
 
 }  // namespace corvane

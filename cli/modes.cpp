@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <system_error>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -45,65 +47,80 @@ void writeReport(std::string_view author, const std::vector<Name>& names) {
 class QuerySink final : public RecordSink {
  public:
   explicit QuerySink(std::string author) : coauthors_(std::move(author)) {}
-  void record(const NameList& authors) override { coauthors_.addRecord(authors); }
-  std::unique_ptr<RecordSink> sinkForLaterPart() override {
-    return std::make_unique<QuerySink>(coauthors_.author());
-  }
-  void takeLaterPart(RecordSink& later) override {
-    coauthors_.takeAfter(static_cast<QuerySink&>(later).coauthors_);
-  }
+  void addRecord(const NameList& authors) override { coauthors_.addRecord(authors); }
+  std::unique_ptr<PartSink> sinkForLaterPart() override { return std::make_unique<Part>(coauthors_); }
   const SingleAuthorCoauthors& coauthors() const { return coauthors_; }
 
  private:
+  class Part final : public PartSink {
+   public:
+    explicit Part(SingleAuthorCoauthors& whole) : whole_(whole), own_(whole.author()) {}
+    void addRecord(const NameList& authors) override { own_.addRecord(authors); }
+    void handOver() override { whole_.takeAfter(own_); }
+
+   private:
+    SingleAuthorCoauthors& whole_;
+    SingleAuthorCoauthors own_;
+  };
+
   SingleAuthorCoauthors coauthors_;
 };
 
-// The records of a later part of the file, paired on their own until the
-// parts before it are done.
-class LaterPartSink final : public RecordSink {
- public:
-  void record(const NameList& authors) override { part_.addRecord(authors); }
-  PartPairing& part() { return part_; }
-
- private:
-  PartPairing part_;
-};
-
-// Every record, to the whole index.
+// Every record, to the whole index; a later part of the file is paired on
+// its own until the parts before it are done.
 class IndexSink final : public RecordSink {
  public:
   explicit IndexSink(BackgroundPairing& pairing) : pairing_(pairing) {}
-  void record(const NameList& authors) override { pairing_.addRecord(authors); }
-  std::unique_ptr<RecordSink> sinkForLaterPart() override { return std::make_unique<LaterPartSink>(); }
-  void takeLaterPart(RecordSink& later) override {
-    pairing_.addPart(static_cast<LaterPartSink&>(later).part());
-  }
+  void addRecord(const NameList& authors) override { pairing_.addRecord(authors); }
+  std::unique_ptr<PartSink> sinkForLaterPart() override { return std::make_unique<Part>(pairing_); }
 
  private:
+  class Part final : public PartSink {
+   public:
+    explicit Part(BackgroundPairing& whole) : whole_(whole) {}
+    void addRecord(const NameList& authors) override { own_.addRecord(authors); }
+    void handOver() override { whole_.addPart(own_); }
+
+   private:
+    BackgroundPairing& whole_;
+    PartPairing own_;
+  };
+
   BackgroundPairing& pairing_;
 };
 
 // The scan of the bibliography file, with its progress on a terminal,
 // which is gone again when the scan returns.
-std::optional<Error> scanBibliography(const std::string& path, RecordSink& sink, std::size_t threads) {
+std::optional<Error> scanBibliography(const std::string& path, RecordSink& sink, ScanSettings settings) {
   ReadProgress progress;
   const ProgressLine line(progress, path);
-  return parseFile(path, sink, threads, &progress);
+  settings.progress = &progress;
+  return parseFile(path, sink, settings);
+}
+
+// "a, b and c".
+std::string namesInProse(std::span<const char* const> names) {
+  std::string prose;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i != 0) prose += i + 1 == names.size() ? " and " : ", ";
+    prose += names[i];
+  }
+  return prose;
 }
 
 }  // namespace
 
-std::optional<RunMode> chooseMode(const CommandLine& commandLine, std::size_t scanThreads) {
+std::optional<RunMode> chooseMode(const CommandLine& commandLine, const ScanSettings& scan) {
   // The bibliography file is the first argument after the flags.
   const bool hasBibliography = !commandLine.positional.empty();
   if (!commandLine.name.empty()) {
     if (!commandLine.in.empty()) return IndexQuery{commandLine.name, commandLine.in};
     if (hasBibliography)
-      return BibliographyQuery{commandLine.name, commandLine.positional.front(), scanThreads};
+      return BibliographyQuery{commandLine.name, commandLine.positional.front(), scan};
     return std::nullopt;
   }
   if (!commandLine.out.empty() && hasBibliography) {
-    return IndexBuild{commandLine.out, commandLine.positional.front(), scanThreads};
+    return IndexBuild{commandLine.out, commandLine.positional.front(), scan};
   }
   return std::nullopt;
 }
@@ -122,11 +139,29 @@ std::size_t scanThreadsFromEnvironment() {
   return workerCount();
 }
 
+Result<MaskKernel> maskKernelFromEnvironment() {
+  const char* setting = std::getenv("CORVANE_KERNEL");
+  if (setting == nullptr || *setting == '\0') return fastestMaskKernel();
+  const std::span<const NamedMaskKernel> available = availableMaskKernels();
+  for (const NamedMaskKernel& kernel : available) {
+    if (std::string_view(kernel.name) == setting) return kernel.kernel;
+  }
+  std::vector<const char*> runnable;
+  for (const NamedMaskKernel& kernel : available) runnable.push_back(kernel.name);
+  if (std::find(std::begin(kMaskKernelNames), std::end(kMaskKernelNames), std::string_view(setting)) ==
+      std::end(kMaskKernelNames)) {
+    return Error(formatMessage("CORVANE_KERNEL names no kernel: %q; the kernels are %s\n",
+                               {setting, namesInProse(kMaskKernelNames)}));
+  }
+  return Error(formatMessage("CORVANE_KERNEL: this processor cannot run the %s kernel; it runs %s\n",
+                             {setting, namesInProse(runnable)}));
+}
+
 std::optional<Error> runMode(const BibliographyQuery& query) {
   // Only the queried author's co-authors are kept: the scan still reads and
   // checks the whole file, but builds nothing else.
   QuerySink sink(query.name);
-  if (std::optional<Error> failure = scanBibliography(query.bibliographyPath, sink, query.scanThreads))
+  if (std::optional<Error> failure = scanBibliography(query.bibliographyPath, sink, query.scan))
     return failure;
   const SingleAuthorCoauthors& coauthors = sink.coauthors();
   std::vector<std::string_view> names;
@@ -146,7 +181,7 @@ std::optional<Error> runMode(const IndexBuild& build) {
   // Names are looked up on a thread of their own while the file is read.
   BackgroundPairing pairing;
   IndexSink sink(pairing);
-  if (std::optional<Error> failure = scanBibliography(build.bibliographyPath, sink, build.scanThreads))
+  if (std::optional<Error> failure = scanBibliography(build.bibliographyPath, sink, build.scan))
     return failure;
   const CoauthorIndex autToCoaut = std::move(pairing).finish();
   Result<IndexOutput> output = IndexOutput::open(build.out);

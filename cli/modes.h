@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "bibliography/scan.h"
 #include "cli/flags.h"
 #include "text/error.h"
 
@@ -13,12 +14,12 @@ namespace corvane {
 struct BibliographyQuery {
   std::string name;
   std::string bibliographyPath;
-  std::size_t scanThreads;
+  ScanSettings scan;
 };
 struct IndexBuild {
   std::string out;
   std::string bibliographyPath;
-  std::size_t scanThreads;
+  ScanSettings scan;
 };
 struct IndexQuery {
   std::string name;
@@ -29,13 +30,18 @@ using RunMode = std::variant<BibliographyQuery, IndexBuild, IndexQuery>;
 // The mode the flags pick; nothing when the tool is to show how it is
 // called instead: neither a name nor an output file, or no bibliography
 // file for a mode that reads one. A mode that reads the bibliography does
-// so on up to `scanThreads` threads.
-std::optional<RunMode> chooseMode(const CommandLine& commandLine, std::size_t scanThreads);
+// so as `scan` says.
+std::optional<RunMode> chooseMode(const CommandLine& commandLine, const ScanSettings& scan);
 
 // The threads to scan with: CORVANE_THREADS when it holds a positive
 // number in plain digits (at most kMostScanThreads), else one per processor.
 inline constexpr std::size_t kMostScanThreads = 256;
 std::size_t scanThreadsFromEnvironment();
+
+// The mask kernel to scan with: the one CORVANE_KERNEL names (avx512, avx2,
+// sse2 or scalar), else, unset or empty, the fastest this processor runs.
+// A name of no kernel, or of one this processor cannot run, is an error.
+Result<MaskKernel> maskKernelFromEnvironment();
 
 // Each mode writes its report, if it has one, and returns its failure as
 // the message to log; nothing for a completed run.

@@ -23,7 +23,12 @@ int run(const FlagParseResult& parsed) {
     return stop->exitStatus;
   }
   const CommandLine& commandLine = std::get<CommandLine>(parsed);
-  const std::optional<RunMode> mode = chooseMode(commandLine, scanThreadsFromEnvironment());
+  const Result<MaskKernel> kernel = maskKernelFromEnvironment();
+  if (!kernel) {
+    logPrint(kernel.error().message());
+    return kRunFailed;
+  }
+  const std::optional<RunMode> mode = chooseMode(commandLine, {scanThreadsFromEnvironment(), *kernel});
   if (!mode) {
     showSyntax(commandLine.invocationName);
     return kRunFailed;

@@ -18,7 +18,7 @@ namespace {
 
 class Recorder final : public corvane::RecordSink {
  public:
-  void record(const corvane::NameList& authors) override {
+  void addRecord(const corvane::NameList& authors) override {
     for (std::size_t i = 0; i < authors.size(); ++i) text.append(authors[i]).push_back('\0');
     text.push_back('\n');
   }

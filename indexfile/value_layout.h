@@ -114,8 +114,8 @@ struct BoundedLayout {
 };
 inline constexpr std::uint64_t kRunNames = kRunBytes / 16;
 
-// `a` + `b` * `c`, or kMessageBodyLimit where that is reached.
-inline std::uint64_t addUpToLimit(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
+// `a` + `b` * `c`, saturating at kMessageBodyLimit.
+inline std::uint64_t saturatingMultiplyAdd(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
   std::uint64_t product;
   if (__builtin_mul_overflow(b, c, &product) || product >= kMessageBodyLimit) return kMessageBodyLimit;
   return std::min(a + product, kMessageBodyLimit);
@@ -133,14 +133,14 @@ BoundedLayout boundedLayout(const Lists& lists) {
     // As in valueLayout, with each list's size bounded.
     walker.forEachListSizeBoundIn(first, last, [&](std::string_view author, std::uint64_t listBound) {
       *bound++ = listBound;
-      size = addUpToLimit(size, textSize(author), 1 + std::min(listBound, kMessageBodyLimit));
-      size = addUpToLimit(size, 1, unsignedSize(listBound));
+      size = saturatingMultiplyAdd(size, textSize(author), 1 + std::min(listBound, kMessageBodyLimit));
+      size = saturatingMultiplyAdd(size, 1, unsignedSize(listBound));
     });
     pieceSizes[piece] = size;
   });
   BoundedLayout layout{valueHeadSize(entries), runStartsFor(bounds, kRunNames)};
   for (const std::uint64_t size : pieceSizes)
-    layout.bodySizeBound = addUpToLimit(layout.bodySizeBound, 1, size);
+    layout.bodySizeBound = saturatingMultiplyAdd(layout.bodySizeBound, 1, size);
   return layout;
 }
 

@@ -12,8 +12,7 @@
 namespace corvane {
 
 // Reads a regular file from an offset on, by position, so several readers
-// can share one open file. It can be told to stop at a few offsets on the
-// way: a read that reaches one delivers nothing more until goOn() lifts it.
+// can share one open file. Its limits are offsets it is told to stop at.
 // Failures read "read PATH: description". Each block read is added to
 // `progress`, when there is one.
 class FileRangeSource final : public ByteSource {
@@ -26,14 +25,12 @@ class FileRangeSource final : public ByteSource {
     limits_ = std::move(limits);
     nextLimit_ = 0;
   }
-  // Whether reading stands at a limit.
-  bool atLimit() const { return nextLimit_ < limits_.size() && at_ == limits_[nextLimit_]; }
-  // Lifts the limit reading stands at; the next one holds.
-  void goOn() {
+  bool atLimit() const override { return nextLimit_ < limits_.size() && at_ == limits_[nextLimit_]; }
+  // The next limit holds.
+  void passLimit() override {
     if (atLimit()) ++nextLimit_;
   }
-  // Lifts every limit for good.
-  void goOnToTheEnd() { nextLimit_ = limits_.size(); }
+  void dropLimits() override { nextLimit_ = limits_.size(); }
   // Once `flag` is set, the source reads as if the file ended: for a
   // reader whose work is no longer wanted.
   void abandonWhen(const std::atomic<bool>* flag) { abandoned_ = flag; }

@@ -12,7 +12,8 @@ namespace corvane {
 // Bytes already taken from a source, handed out again ahead of whatever the
 // source still holds, so that nothing is lost or read twice. `rest` tells
 // how reading the source had gone: an end or a failure already met is met
-// again after the prefix, without asking the source once more.
+// again after the prefix, without asking the source once more. The
+// source's limits hold after the prefix.
 class PrefixedSource final : public ByteSource {
  public:
   enum class Rest { open, ended, failed };
@@ -37,6 +38,13 @@ class PrefixedSource final : public ByteSource {
     return source_.read(dst, capacity);
   }
   const Error& error() const override { return source_.error(); }
+  bool atLimit() const override {
+    return offset_ == prefix_.size() && rest_ == Rest::open && source_.atLimit();
+  }
+  void passLimit() override {
+    if (atLimit()) source_.passLimit();
+  }
+  void dropLimits() override { source_.dropLimits(); }
 
  private:
   std::string prefix_;

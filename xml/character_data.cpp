@@ -36,7 +36,7 @@ void Tokenizer::flushPiece(const char* from) { piece_.append(from, p_); }
 void Tokenizer::stepNonAscii(const char*& segment) {
   if (in_.end() - p_ < 4) {
     flushPiece(segment);
-    ensure(4);
+    ensureOrPadding(4);
     segment = p_;
   }
   const Utf8Sequence sequence = decodeUtf8Padded(p_);
@@ -59,6 +59,19 @@ void Tokenizer::stepCarriageReturn(const char*& segment) {
   segment = p_;
 }
 
+// A stop byte in a piece that is neither a delimiter, a quote nor "&":
+// a line end, a control or the first byte of a multi-byte character.
+void Tokenizer::stepOther(unsigned c, const char*& segment) {
+  if (c == '\r') {
+    stepCarriageReturn(segment);
+  } else if (c < 0x80) {
+    piece_.noteFlaw(TextPiece::Flaw::illegalCharacter, c);
+    ++p_;
+  } else {
+    stepNonAscii(segment);
+  }
+}
+
 // The character of a numeric reference, known to be at most U+10FFFF.
 void Tokenizer::appendReferencedCharacter(std::uint32_t value) {
   char32_t code = value;
@@ -67,113 +80,137 @@ void Tokenizer::appendReferencedCharacter(std::uint32_t value) {
   piece_.appendCharacter(code);
 }
 
-// Reads a reference after its '&' and appends its replacement to the piece.
-bool Tokenizer::readReference() {
-  // Most references are a known ASCII name with its ';' in the buffer:
-  // looked up where they stand. Anything else takes the long way, which
-  // also words the errors.
+// A reference from its "&" on, the bytes before it moved into the piece.
+bool Tokenizer::stepReference(const char*& segment) {
+  flushPiece(segment);
+  ++p_;
+  if (!readReferenceInPlace() && !readReferenceCarefully()) return false;
+  segment = p_;
+  return true;
+}
+
+// Most references are a known ASCII name or a decimal number with its ";"
+// in the buffer: read where they stand. False, with nothing done, for any
+// other, which takes the careful way.
+bool Tokenizer::readReferenceInPlace() {
   if (hasClass(byteAt(p_), kNameStart)) {
-    // A plain name (ASCII, no colon) ends at its name-end mark; the zero
-    // after the buffer is no ";".
+    // A plain name (ASCII, no colon) ends at its name-end mark; the padding
+    // is no ";".
     char* const nameEnd = in_.nextNameEnd(p_);
-    if (*nameEnd == ';') {
-      const std::string_view name(p_, static_cast<std::size_t>(nameEnd - p_));
-      std::string_view replacement = predefinedEntity(name);
-      if (replacement.empty()) replacement = entities_(name);
-      if (!replacement.empty()) {
-        p_ = nameEnd + 1;
-        piece_.append(replacement);
-        return true;
-      }
-    }
-  }
-  if (*p_ == '#') {
-    // A decimal reference with its ";" in the buffer, read in place; seven
-    // digits hold any character, and anything else (errors included)
-    // takes the long way. The zero after the buffer is neither digit nor
-    // ";".
-    char* const digits = p_ + 1;
-    char* q = digits;
-    std::uint32_t value = 0;
-    for (int d; q - digits < 7 && (d = asciiDigitValue(*q, 10)) >= 0; ++q)
-      value = value * 10 + static_cast<std::uint32_t>(d);
-    if (q != digits && *q == ';' && value <= 0x10FFFF) {
-      p_ = q + 1;
-      appendReferencedCharacter(value);
-      return true;
-    }
-  }
-  reference_.assign("&");
-  int c = peekByte();
-  if (c < 0) return endOfInputError(), false;
-  if (c == '#') {
-    ++p_;
-    reference_ += '#';
-    c = peekByte();
-    unsigned base = 10;
-    if (c == 'x') {
-      ++p_;
-      reference_ += 'x';
-      base = 16;
-      c = peekByte();
-    }
-    const std::size_t digitsStart = reference_.size();
-    std::uint64_t value = 0;
-    bool tooLarge = false;
-    for (;;) {
-      if (c < 0) return endOfInputError(), false;
-      const int d = asciiDigitValue(static_cast<char>(c), base);
-      if (d < 0) break;
-      reference_ += static_cast<char>(c);
-      if (value > (UINT64_MAX - static_cast<unsigned>(d)) / base) tooLarge = true;
-      value = value * base + static_cast<unsigned>(d);
-      ++p_;
-      c = peekByte();
-    }
-    if (c != ';') {
-      reference_ += " (no semicolon)";
-      return syntaxError(XmlErrorKind::invalidEntity, reference_), false;
-    }
-    ++p_;
-    reference_ += ';';
-    if (reference_.size() == digitsStart + 1 || tooLarge || value > 0x10FFFF) {
-      return syntaxError(XmlErrorKind::invalidEntity, reference_), false;
-    }
-    appendReferencedCharacter(static_cast<std::uint32_t>(value));
+    if (*nameEnd != ';') return false;
+    const std::string_view name(p_, static_cast<std::size_t>(nameEnd - p_));
+    std::string_view replacement = predefinedEntity(name);
+    if (replacement.empty()) replacement = entities_(name);
+    if (replacement.empty()) return false;
+    p_ = nameEnd + 1;
+    piece_.append(replacement);
     return true;
   }
-  std::uint8_t seen = 0;
-  if (!readNameInto(reference_, seen)) return endOfInputError(), false;
-  c = peekByte();
-  if (c < 0) return endOfInputError(), false;
-  if (c != ';') {
-    reference_ += " (no semicolon)";
-    return syntaxError(XmlErrorKind::invalidEntity, reference_), false;
+  if (*p_ != '#') return false;
+  // Seven digits hold any character; more, and errors, take the careful
+  // way. The padding is neither digit nor ";".
+  char* const digits = p_ + 1;
+  char* q = digits;
+  std::uint32_t value = 0;
+  for (int d; q - digits < 7 && (d = asciiDigitValue(*q, 10)) >= 0; ++q)
+    value = value * 10 + static_cast<std::uint32_t>(d);
+  if (q == digits || *q != ';' || value > 0x10FFFF) return false;
+  p_ = q + 1;
+  appendReferencedCharacter(value);
+  return true;
+}
+
+// A reference after its "&", byte by byte across refills, with the
+// reference as read kept for the error.
+bool Tokenizer::readReferenceCarefully() {
+  reference_.assign("&");
+  const int c = peekByte();
+  if (c < 0) return failAtInputEnd();
+  if (c != '#') return readEntityReference();
+  ++p_;
+  reference_ += '#';
+  return readCharacterReference();
+}
+
+// After "&#": decimal digits, or "x" and hexadecimal ones, then ";".
+bool Tokenizer::readCharacterReference() {
+  int c = peekByte();
+  unsigned base = 10;
+  if (c == 'x') {
+    ++p_;
+    reference_ += 'x';
+    base = 16;
+    c = peekByte();
   }
+  const std::size_t digitsStart = reference_.size();
+  std::uint64_t value = 0;
+  bool tooLarge = false;
+  for (;;) {
+    if (c < 0) return failAtInputEnd();
+    const int d = asciiDigitValue(static_cast<char>(c), base);
+    if (d < 0) break;
+    reference_ += static_cast<char>(c);
+    if (value > (UINT64_MAX - static_cast<unsigned>(d)) / base) tooLarge = true;
+    value = value * base + static_cast<unsigned>(d);
+    ++p_;
+    c = peekByte();
+  }
+  if (c != ';') return failReference(" (no semicolon)");
+  ++p_;
+  if (reference_.size() == digitsStart || tooLarge || value > 0x10FFFF) return failReference(";");
+  appendReferencedCharacter(static_cast<std::uint32_t>(value));
+  return true;
+}
+
+// After "&": a name, then ";".
+bool Tokenizer::readEntityReference() {
+  std::uint8_t classesSeen = 0;
+  if (!readNameInto(reference_, classesSeen)) return failAtInputEnd();
+  const int c = peekByte();
+  if (c < 0) return failAtInputEnd();
+  if (c != ';') return failReference(" (no semicolon)");
   ++p_;
   const std::string_view name = std::string_view(reference_).substr(1);
   std::string_view replacement;
-  if (!name.empty() && validName(name, seen)) {
+  if (!name.empty() && validName(name, classesSeen)) {
     replacement = predefinedEntity(name);
     if (replacement.empty()) replacement = entities_(name);
   }
-  if (replacement.empty()) {
-    reference_ += ';';
-    return syntaxError(XmlErrorKind::invalidEntity, reference_), false;
-  }
+  if (replacement.empty()) return failReference(";");
   piece_.append(replacement);
   return true;
+}
+
+// A reference that does not resolve, worded as read with `ending` after it.
+bool Tokenizer::failReference(std::string_view ending) {
+  reference_ += ending;
+  return failSyntax(XmlErrorKind::invalidEntity, reference_);
 }
 
 // Ends a piece read up to `pieceEnd`; reports its first bad character, if
 // any, now that the whole piece has been read.
 bool Tokenizer::finishPiece(const char* segment, const char* pieceEnd) {
-  if (piece_.flaw() == TextPiece::Flaw::invalidUtf8)
-    return syntaxError(XmlErrorKind::invalidUtf8), false;
-  if (piece_.flaw() == TextPiece::Flaw::illegalCharacter)
-    return illegalCharacter(piece_.flawCodePoint()), false;
+  if (piece_.flaw() != TextPiece::Flaw::none) [[unlikely]]
+    return failFlawedPiece();
   text_ = piece_.finish(segment, pieceEnd);
   return true;
+}
+
+bool Tokenizer::failFlawedPiece() {
+  if (piece_.flaw() == TextPiece::Flaw::invalidUtf8) return failSyntax(XmlErrorKind::invalidUtf8);
+  illegalCharacter(piece_.flawCodePoint());
+  return false;
+}
+
+// Whether "]]>" stands at the read position; where the buffer must be
+// refilled to tell, the bytes before it are moved into the piece first.
+bool Tokenizer::atCdataEnd(const char*& segment) {
+  if (in_.end() - p_ < 3) {
+    flushPiece(segment);
+    ensureOrPadding(3);
+    segment = p_;
+  }
+  return p_[1] == ']' && p_[2] == '>';
 }
 
 // Reads character data from the read position up to what ends a piece of
@@ -191,60 +228,29 @@ Tokenizer::PieceEnd Tokenizer::readPiece(const char*& segment, char quote) {
       const bool more = Kind == PieceKind::Text ? fillBetweenTokens() : fill();
       segment = p_;
       if (!more) return PieceEnd::InputEnd;
-      continue;
-    }
-    if (c == '"' || c == '\'') {
-      if constexpr (Kind == PieceKind::Attribute) {
-        if (c == static_cast<unsigned char>(quote)) return PieceEnd::Delimiter;
-      }
+    } else if (c == '"' || c == '\'') {
+      if (Kind == PieceKind::Attribute && c == static_cast<unsigned char>(quote))
+        return PieceEnd::Delimiter;
       ++p_;
-      continue;
-    }
-    if (c == '<') {
+    } else if (c == '<') {
       if constexpr (Kind == PieceKind::Text) return PieceEnd::Delimiter;
-      if constexpr (Kind == PieceKind::Attribute) {
-        ++p_;
+      ++p_;
+      if (Kind == PieceKind::Attribute) {
         syntaxError(XmlErrorKind::lessThanInAttributeValue);
         return PieceEnd::Failed;
       }
-      ++p_;
-      continue;
-    }
-    if (c == '&') {
-      if constexpr (Kind != PieceKind::Cdata) {
-        flushPiece(segment);
-        ++p_;
-        if (!readReference()) return PieceEnd::Failed;
-        segment = p_;
-      } else {
-        ++p_;
+    } else if (c == '&' && Kind != PieceKind::Cdata) {
+      if (!stepReference(segment)) return PieceEnd::Failed;
+    } else if (c == '&' || c == ']') {
+      if (Kind != PieceKind::Attribute && c == ']' && atCdataEnd(segment)) {
+        if constexpr (Kind == PieceKind::Cdata) return PieceEnd::Delimiter;
+        p_ += 3;
+        syntaxError(XmlErrorKind::cdataEndInText);
+        return PieceEnd::Failed;
       }
-      continue;
-    }
-    if (c == ']') {
-      if constexpr (Kind != PieceKind::Attribute) {
-        if (in_.end() - p_ < 3) {
-          flushPiece(segment);
-          ensure(3);
-          segment = p_;
-        }
-        if (p_[1] == ']' && p_[2] == '>') {
-          if constexpr (Kind == PieceKind::Cdata) return PieceEnd::Delimiter;
-          p_ += 3;
-          syntaxError(XmlErrorKind::cdataEndInText);
-          return PieceEnd::Failed;
-        }
-      }
-      ++p_;
-      continue;
-    }
-    if (c == '\r') {
-      stepCarriageReturn(segment);
-    } else if (c < 0x80) {
-      piece_.noteFlaw(TextPiece::Flaw::illegalCharacter, c);
       ++p_;
     } else {
-      stepNonAscii(segment);
+      stepOther(c, segment);
     }
   }
 }
@@ -265,7 +271,7 @@ bool Tokenizer::scanAttributeValue(char quote, bool keep) {
     case PieceEnd::Failed:
       return false;
     case PieceEnd::InputEnd:
-      return endOfInputError(), false;
+      return failAtInputEnd();
     case PieceEnd::Delimiter:
       break;
   }

@@ -52,12 +52,12 @@ bool InputStage::fill(char*& keep, bool mayStopAtLimit) {
     reserve(kept + (table_ != nullptr ? 3 * blockSize_ + 1 : blockSize_));
     for (;;) {
       n = source_->read(end_, blockSize_);
-      if (n != 0 || limiter_ == nullptr || !limiter_->atLimit()) break;
+      if (n != 0 || !source_->atLimit()) break;
       if (mayStopAtLimit) {
         atLimit_ = true;
         break;
       }
-      limiter_->goOn();
+      source_->passLimit();
     }
     if (n < 0) {
       ended_ = true;
@@ -102,7 +102,7 @@ std::uint64_t InputStage::lineFeedsBefore(const char* p) const {
 std::unique_ptr<ByteSource> InputStage::takeRest(const char* p) {
   // A declared encoding reads ahead and decodes what follows; it would take
   // a limit for the end of its input. From here on the input is read to its end.
-  if (limiter_ != nullptr) limiter_->goOnToTheEnd();
+  source_->dropLimits();
   lineFeedsBeforeBase_ += countLineFeeds(base_, p);
   const auto rest = failed_  ? PrefixedSource::Rest::failed
                     : ended_ ? PrefixedSource::Rest::ended
@@ -129,8 +129,8 @@ std::unique_ptr<ByteSource> InputStage::takeRest(const char* p) {
 }
 
 void InputStage::decodeFrom(std::unique_ptr<ByteSource> source, const SingleByteTable* table,
-                            bool bytesAsTheyAre) {
-  bytesAsTheyAre_ = bytesAsTheyAre;
+                            bool readableInParts) {
+  readableInParts_ = readableInParts;
   // The old source may still be read through the new one, so it stays.
   ownedSources_.push_back(std::move(source));
   source_ = ownedSources_.back().get();

@@ -9,7 +9,6 @@
 
 #include "charset/single_byte_table.h"
 #include "io/byte_source.h"
-#include "io/file_range_source.h"
 #include "xml/stop_masks.h"
 
 namespace corvane {
@@ -19,9 +18,12 @@ namespace corvane {
 // that hold a byte of 0x80 or above need it), builds the stop masks of
 // what it holds and counts its line feeds.
 //
-// The bytes [base(), end()) are followed by zero bytes, enough for any
-// lookahead and for the mask kernels' chunks, so a scan stops at end()
-// without a bounds check of its own.
+// The padding contract, which the whole tokenizer leans on: the bytes
+// [base(), end()) are followed by kPadding zero bytes, and the masks cover
+// them. A zero is a stop byte and a name end, belongs to no byte class and
+// is no delimiter that any lookahead looks for, so every scan stops at
+// end() without a bounds check of its own, and a lookahead of a few bytes
+// that runs past end() sees no match there.
 class InputStage {
  public:
   // Enough for two chunks past the last byte, and for eight-byte loads at
@@ -38,22 +40,20 @@ class InputStage {
   // Keeps the bytes from `keep` on, moved to the front, and reads a block
   // after them; `keep` follows its bytes. False when no byte could be
   // added: the input has ended, or failed (failed() tells), or, only where
-  // `mayStopAtLimit` says so, reading stands at a limit (atLimit() tells).
-  // Anywhere else a limit is passed without a word.
+  // `mayStopAtLimit` says so, the source stands at a limit (atLimit()
+  // tells). Anywhere else a limit is passed without a word.
   bool fill(char*& keep, bool mayStopAtLimit = false);
   bool failed() const { return failed_; }
 
-  // The file the input comes from, read by position, may hold limits at
-  // which a reader in the middle of the file stops; see FileRangeSource.
-  void limitBy(FileRangeSource& limiter) { limiter_ = &limiter; }
   bool atLimit() const { return atLimit_; }
-  void goOn() {
+  void passLimit() {
     atLimit_ = false;
-    if (limiter_ != nullptr) limiter_->goOn();
+    source_->passLimit();
   }
-  // Whether the input is the file's bytes as they are, or translated byte
-  // by byte: then reading may start at any "<" of the file.
-  bool readsBytesAsTheyAre() const { return bytesAsTheyAre_; }
+  // Whether the rest of the file may be read in parts: the input is the
+  // file's bytes as they are, or translated byte by byte, so reading may
+  // start at any "<" of the file.
+  bool readableInParts() const { return readableInParts_; }
   const SingleByteTable* table() const { return table_; }
   const Error& error() const { return source_->error(); }
 
@@ -70,12 +70,16 @@ class InputStage {
   // decodeFrom() the buffer fills from what a declared encoding made of them.
   std::unique_ptr<ByteSource> takeRest(const char* p);
   // Reads `source` from now on; with a table, its bytes are that
-  // single-byte encoding and are translated here. `bytesAsTheyAre` says
+  // single-byte encoding and are translated here. `readableInParts` says
   // that the source passes the rest of the file's bytes on unchanged.
-  void decodeFrom(std::unique_ptr<ByteSource> source, const SingleByteTable* table, bool bytesAsTheyAre);
-  // The same as `table`, from the start: for a reader that starts in the
-  // middle of a file whose declaration was read by another.
-  void translateWith(const SingleByteTable* table) { table_ = table; }
+  void decodeFrom(std::unique_ptr<ByteSource> source, const SingleByteTable* table,
+                  bool readableInParts);
+  // Decodes as another stage did, from the start: for a reader that starts
+  // in the middle of a file whose declaration was read by another.
+  void decodeAs(const SingleByteTable* table, bool readableInParts) {
+    table_ = table;
+    readableInParts_ = readableInParts;
+  }
 
  private:
   void reserve(std::size_t bytes);
@@ -111,11 +115,10 @@ class InputStage {
   std::vector<MaskWord> stops_;
   std::vector<MaskWord> nameEnds_;
   std::vector<char> untranslated_;
-  FileRangeSource* limiter_ = nullptr;
   bool ended_ = false;
   bool failed_ = false;
   bool atLimit_ = false;
-  bool bytesAsTheyAre_ = true;
+  bool readableInParts_ = true;
   bool highBytes_ = false;  // the last mask pass met a byte of 0x80 or above
   std::uint64_t lineFeedsBeforeBase_ = 0;
   std::uint64_t bufferLineFeeds_ = 0;  // in [base_, end_)

@@ -31,10 +31,10 @@ std::string_view declarationValue(std::string_view content, std::string_view par
 
 Token Tokenizer::scanProcInst() {
   nameScratch_.clear();
-  std::uint8_t seen = 0;
-  if (!readNameInto(nameScratch_, seen)) return endOfInputError();
+  std::uint8_t classesSeen = 0;
+  if (!readNameInto(nameScratch_, classesSeen)) return endOfInputError();
   if (nameScratch_.empty()) return syntaxError(XmlErrorKind::expectedTargetName);
-  if (!validName(nameScratch_, seen)) return syntaxError(XmlErrorKind::invalidName, nameScratch_);
+  if (!validName(nameScratch_, classesSeen)) return syntaxError(XmlErrorKind::invalidName, nameScratch_);
   const bool declaration = nameScratch_ == "xml";
   skipSpace();
   // Only a declaration's content is looked at; other instructions are skipped.
@@ -87,7 +87,7 @@ bool Tokenizer::switchCharset(std::string_view label) {
     fail(XmlErrorKind::cannotOpenCharset, labelCopy, decoded.error().message());
     return false;
   }
-  in_.decodeFrom(std::move(decoded->source), decoded->table, decoded->bytesAsTheyAre);
+  in_.decodeFrom(std::move(decoded->source), decoded->table, decoded->readableInParts);
   return true;
 }
 
@@ -115,29 +115,34 @@ Token Tokenizer::scanMarkupDeclaration() {
   return scanDirective();
 }
 
-// After "<!--": everything up to the first "--", which must be followed by ">".
-Token Tokenizer::scanComment() {
+// Moves the read position to the next "--" and makes the byte after it
+// readable (or the padding, at the end of input); false when the input
+// ends before a "--".
+bool Tokenizer::skipToDoubleHyphen() {
   for (;;) {
     char* q = static_cast<char*>(std::memchr(p_, '-', static_cast<std::size_t>(in_.end() - p_)));
     if (q == nullptr) {
       p_ = in_.end();
-      if (!fill()) return endOfInputError();
+      if (!fill()) return false;
       continue;
     }
     p_ = q;
-    ensure(3);
-    if (p_[1] != '-') {
-      ++p_;
-      continue;
-    }
-    if (in_.end() - p_ < 3) {
-      p_ = in_.end();
-      return endOfInputError();
-    }
-    p_ += 3;
-    if (p_[-1] != '>') return syntaxError(XmlErrorKind::doubleHyphenInComment);
-    return Token::Comment;
+    ensureOrPadding(3);
+    if (p_[1] == '-') return true;
+    ++p_;
   }
+}
+
+// After "<!--": everything up to the first "--", which must be followed by ">".
+Token Tokenizer::scanComment() {
+  if (!skipToDoubleHyphen()) return endOfInputError();
+  if (in_.end() - p_ < 3) {
+    p_ = in_.end();
+    return endOfInputError();
+  }
+  p_ += 3;
+  if (p_[-1] != '>') return syntaxError(XmlErrorKind::doubleHyphenInComment);
+  return Token::Comment;
 }
 
 // A document type declaration or any other "<!" construct: read over up to
@@ -156,24 +161,27 @@ Token Tokenizer::scanDirective() {
       if (depth == 0) return Token::Directive;
       --depth;
     } else if (c == '<') {
-      ensure(3);
+      ensureOrPadding(3);
       if (p_[0] == '!' && p_[1] == '-' && p_[2] == '-') {
         p_ += 3;
-        // Skip the comment up to "-->".
-        for (;;) {
-          const int d = nextByte();
-          if (d < 0) return endOfInputError();
-          if (d != '-') continue;
-          ensure(2);
-          if (p_[0] == '-' && p_[1] == '>') {
-            p_ += 2;
-            break;
-          }
-        }
+        if (!skipCommentInDirective()) return endOfInputError();
       } else {
         ++depth;
       }
     }
+  }
+}
+
+// A comment inside a declaration, after its "<!--": everything up to the
+// first "-->".
+bool Tokenizer::skipCommentInDirective() {
+  for (;;) {
+    if (!skipToDoubleHyphen()) return false;
+    if (p_[2] == '>') {
+      p_ += 3;
+      return true;
+    }
+    ++p_;
   }
 }
 

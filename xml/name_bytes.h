@@ -2,6 +2,7 @@
 // Small steps over names and characters that the tokenizer's files share.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "xml/byte_class.h"
@@ -19,17 +20,28 @@ inline std::size_t findColon(std::string_view name) {
 
 // Whether a scanned name is a valid XML name; an ASCII one only needs its
 // first byte looked at.
-inline bool validName(std::string_view name, std::uint8_t seen) {
-  if (!(seen & kHighByte)) return hasClass(static_cast<unsigned char>(name[0]), kNameStart);
+inline bool validName(std::string_view name, std::uint8_t classesSeen) {
+  if (!(classesSeen & kHighByte)) return hasClass(static_cast<unsigned char>(name[0]), kNameStart);
   return isXmlName(name);
 }
 
-// The end of the run of name bytes at s; `seen` gathers the classes of the
-// bytes in it (a colon, bytes >= 0x80). The zero after the buffer ends it.
-inline char* scanNameBytes(char* s, std::uint8_t& seen) {
+// The end of the run of name bytes at s; `classesSeen` gathers the classes
+// of the bytes in it (a colon, bytes >= 0x80). The padding ends it.
+inline char* scanNameBytes(char* s, std::uint8_t& classesSeen) {
   for (std::uint8_t cls; (cls = kByteClass[static_cast<unsigned char>(*s)]) & kNameByte; ++s)
-    seen |= cls;
+    classesSeen |= cls;
   return s;
+}
+
+// Which namespace an attribute of this name declares: the default one
+// ("xmlns"), a prefix's ("xmlns:prefix"), or none.
+enum class NamespaceDeclaration : std::uint8_t { none, defaultNamespace, prefix };
+inline NamespaceDeclaration declaredBy(std::string_view attribute) {
+  if (attribute.size() < 5 || std::memcmp(attribute.data(), "xmlns", 5) != 0)
+    return NamespaceDeclaration::none;
+  if (attribute.size() == 5) return NamespaceDeclaration::defaultNamespace;
+  return attribute.size() > 6 && attribute[5] == ':' ? NamespaceDeclaration::prefix
+                                                     : NamespaceDeclaration::none;
 }
 
 inline unsigned byteAt(const char* p) { return static_cast<unsigned char>(*p); }

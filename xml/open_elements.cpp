@@ -48,4 +48,18 @@ std::string_view OpenElements::namespaceOf(const Element& e) const {
   return prefix == "xml" ? kXmlNamespace : prefix;
 }
 
+bool OpenElements::operator==(const OpenElements& other) const {
+  if (roots_ != other.roots_ || elements_.size() != other.elements_.size() ||
+      bindings_ != other.bindings_)
+    return false;
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    const Element& a = elements_[i];
+    const Element& b = other.elements_[i];
+    if (rawName(a) != other.rawName(b) || a.localOffset != b.localOffset ||
+        a.ownBindings != b.ownBindings || a.id != b.id || namespaceOf(a) != other.namespaceOf(b))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace corvane

@@ -58,9 +58,6 @@ class OpenElements {
   }
 
   bool empty() const { return elements_.empty(); }
-  std::size_t depth() const { return elements_.size(); }
-  // Start tags met with no element open: tells one root element from another.
-  std::uint64_t roots() const { return roots_; }
   const Element& top() const { return elements_.back(); }
   std::string_view rawName(const Element& e) const { return arena_.view(e.nameOffset, e.nameSize); }
   std::string_view localName(const Element& e) const {
@@ -118,11 +115,16 @@ class OpenElements {
   std::string_view namespaceOf(std::string_view prefix) const;
   std::string_view namespaceOf(const Element& e) const;
 
+  // The same elements, each with its name, namespace, bindings and id, in
+  // the same place among the roots; the watched names are not compared.
+  bool operator==(const OpenElements& other) const;
+
  private:
   static constexpr std::size_t kLongestWatched = 64;
   struct Binding {
     std::string prefix;  // empty for the default namespace
     std::string value;
+    bool operator==(const Binding&) const = default;
   };
   struct Watched {
     std::string name;
@@ -133,6 +135,7 @@ class OpenElements {
 
   NameArena arena_;
   std::vector<Element> elements_;
+  // Start tags met with no element open: tells one root element from another.
   std::uint64_t roots_ = 0;
   std::vector<Binding> bindings_;
   std::uint32_t pendingOffset_ = 0, pendingSize_ = 0, pendingLocalOffset_ = 0;

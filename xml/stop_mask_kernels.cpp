@@ -1,6 +1,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "xml/stop_masks.h"
 
@@ -117,6 +118,20 @@ constexpr std::uint8_t kNameLow[16] = {0x1A, 0x1E, 0x1E, 0x1E, 0x1E, 0x1E, 0x1E,
 constexpr std::uint8_t kNameHigh[16] = {0x00, 0x00, 0x01, 0x02, 0x04, 0x08, 0x04, 0x10,
                                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
+// Whether the two lookups of every byte share a bit exactly where `inClass`
+// says; the compiler checks the tables above against the definitions.
+constexpr bool lookupsShareBitFor(const std::uint8_t (&low)[16], const std::uint8_t (&high)[16],
+                                  bool (*inClass)(unsigned char)) {
+  for (unsigned c = 0; c < 256; ++c) {
+    const bool shared = (low[c & 0x0F] & high[c >> 4]) != 0;
+    if (shared != inClass(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+static_assert(lookupsShareBitFor(kStopLow, kStopHigh, isStopByte));
+static_assert(lookupsShareBitFor(kNameLow, kNameHigh,
+                                 [](unsigned char c) { return !isNameEndByte(c); }));
+
 // A shuffle looks up within each 16-byte lane, so a wider register holds
 // one copy of the table per lane.
 constexpr std::array<std::uint8_t, 64> perLane(const std::uint8_t (&table)[16]) {
@@ -195,19 +210,19 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) MaskSummary avx512Kernel(cons
 #endif
 
 std::span<const NamedMaskKernel> detectKernels() {
-  static NamedMaskKernel found[4];
+  static NamedMaskKernel found[std::size(kMaskKernelNames)];
   std::size_t n = 0;
 #if CORVANE_X86
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f") &&
       __builtin_cpu_supports("popcnt")) {
-    found[n++] = {"avx512", avx512Kernel};
+    found[n++] = {kMaskKernelNames[0], avx512Kernel};
   }
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
-    found[n++] = {"avx2", avx2Kernel};
-  if (__builtin_cpu_supports("sse2")) found[n++] = {"sse2", sse2Kernel};
+    found[n++] = {kMaskKernelNames[1], avx2Kernel};
+  if (__builtin_cpu_supports("sse2")) found[n++] = {kMaskKernelNames[2], sse2Kernel};
 #endif
-  found[n++] = {"scalar", scalarKernel};
+  found[n++] = {kMaskKernelNames[3], scalarKernel};
   return {found, n};
 }
 

@@ -38,8 +38,12 @@ struct NamedMaskKernel {
   MaskKernel kernel;
 };
 
-// The kernels this processor can run, the fastest first and the portable
-// one last; decided once, from what the processor says it supports.
+// The names of every kernel there is, the fastest first and the portable
+// one last, whether or not this processor can run it.
+inline constexpr const char* kMaskKernelNames[] = {"avx512", "avx2", "sse2", "scalar"};
+
+// The kernels this processor can run, in the same order; decided once,
+// from what the processor says it supports.
 std::span<const NamedMaskKernel> availableMaskKernels();
 
 inline MaskKernel fastestMaskKernel() { return availableMaskKernels().front().kernel; }

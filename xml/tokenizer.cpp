@@ -12,7 +12,8 @@ Tokenizer::Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook char
                      const Snapshot& before, std::size_t blockSize, MaskKernel kernel)
     : Tokenizer(source, entities, charsetHook, blockSize, kernel) {
   elements_ = before.elements;
-  in_.translateWith(before.table);
+  pendingEnd_ = before.endPending;
+  in_.decodeAs(before.table, before.readableInParts);
 }
 
 // ---------------------------------------------------------------- input
@@ -77,14 +78,24 @@ Token Tokenizer::endOfInputError() {
   return syntaxError(XmlErrorKind::unexpectedEof);
 }
 
+bool Tokenizer::failSyntax(XmlErrorKind kind, std::string_view detail) {
+  syntaxError(kind, detail);
+  return false;
+}
+
+bool Tokenizer::failAtInputEnd() {
+  endOfInputError();
+  return false;
+}
+
 // ---------------------------------------------------------------- markup
 
 // Appends the longest run of name bytes; false if the input ends inside it
-// (a name is always followed by something that must be there). `seen`
-// collects the classes of the bytes read.
-bool Tokenizer::readNameInto(std::string& out, std::uint8_t& seen) {
+// (a name is always followed by something that must be there).
+// `classesSeen` collects the classes of the bytes read.
+bool Tokenizer::readNameInto(std::string& out, std::uint8_t& classesSeen) {
   for (;;) {
-    char* s = scanNameBytes(p_, seen);
+    char* s = scanNameBytes(p_, classesSeen);
     out.append(p_, static_cast<std::size_t>(s - p_));
     p_ = s;
     if (s != in_.end()) return true;
@@ -94,16 +105,16 @@ bool Tokenizer::readNameInto(std::string& out, std::uint8_t& seen) {
 
 // The same, without a copy when the name lies whole in the buffer: the view
 // then points into the buffer and holds until the buffer is next refilled.
-bool Tokenizer::scanName(std::string_view& name, std::uint8_t& seen) {
+bool Tokenizer::scanName(std::string_view& name, std::uint8_t& classesSeen) {
   char* const start = p_;
-  char* const s = scanNameBytes(p_, seen);
+  char* const s = scanNameBytes(p_, classesSeen);
   if (s != in_.end()) {
     p_ = s;
     name = std::string_view(start, static_cast<std::size_t>(s - start));
     return true;
   }
   nameScratch_.clear();
-  if (!readNameInto(nameScratch_, seen)) return false;
+  if (!readNameInto(nameScratch_, classesSeen)) return false;
   name = nameScratch_;
   return true;
 }
@@ -153,67 +164,72 @@ Token Tokenizer::scanMarkup() {
 
 Token Tokenizer::scanStartTag() {
   std::string_view name;
-  std::uint8_t seen = 0;
-  if (!scanName(name, seen)) return endOfInputError();
+  std::uint8_t classesSeen = 0;
+  if (!scanName(name, classesSeen)) return endOfInputError();
   if (name.empty()) return syntaxError(XmlErrorKind::expectedElementName);
-  if (!validName(name, seen)) return syntaxError(XmlErrorKind::invalidName, name);
-  elements_.beginStartTag(name, (seen & kColon) ? findColon(name) : OpenElements::kNoPrefix);
-  bool selfClosing = false;
+  if (!validName(name, classesSeen)) return syntaxError(XmlErrorKind::invalidName, name);
+  elements_.beginStartTag(name, (classesSeen & kColon) ? findColon(name) : OpenElements::kNoPrefix);
   for (;;) {
     if (*p_ == '>') {  // the usual end of a tag, without the general steps below
       ++p_;
-      break;
+      return endStartTag(false);
     }
     skipSpace();
     int c = peekByte();
     if (c < 0) return endOfInputError();
     if (c == '>') {
       ++p_;
-      break;
+      return endStartTag(false);
     }
     if (c == '/') {
       ++p_;
       c = nextByte();
       if (c < 0) return endOfInputError();
       if (c != '>') return syntaxError(XmlErrorKind::expectedSlashGreater);
-      selfClosing = true;
-      break;
+      return endStartTag(true);
     }
-    std::string_view attribute;
-    seen = 0;
-    if (!scanName(attribute, seen)) return endOfInputError();
-    if (attribute.empty()) return syntaxError(XmlErrorKind::expectedAttributeName);
-    if (!validName(attribute, seen)) return syntaxError(XmlErrorKind::invalidName, attribute);
-    // Only namespace declarations need their value; the others are checked
-    // and dropped. Decided now: the name may not outlive the next refill.
-    const bool declaresDefault = attribute == "xmlns";
-    const bool declaresPrefix = attribute.size() > 6 && attribute.substr(0, 6) == "xmlns:";
-    if (declaresPrefix) declaredPrefix_.assign(attribute.substr(6));
-    skipSpace();
-    c = nextByte();
-    if (c < 0) return endOfInputError();
-    if (c != '=') return syntaxError(XmlErrorKind::attributeWithoutEquals);
-    skipSpace();
-    c = nextByte();
-    if (c < 0) return endOfInputError();
-    if (c != '"' && c != '\'') return syntaxError(XmlErrorKind::unquotedAttributeValue);
-    if (!scanAttributeValue(static_cast<char>(c), declaresDefault || declaresPrefix))
-      return Token::Error;
-    if (declaresDefault || declaresPrefix)
-      elements_.bind(declaresDefault ? std::string_view() : declaredPrefix_, text_);
+    if (!scanAttribute()) return Token::Error;
   }
+}
+
+Token Tokenizer::endStartTag(bool selfClosing) {
   pendingEnd_ = selfClosing;
   startedElement(elements_.endStartTag());
   return Token::StartElement;
 }
 
+// An attribute of a start tag, from its name to its closing quote.
+bool Tokenizer::scanAttribute() {
+  std::string_view name;
+  std::uint8_t classesSeen = 0;
+  if (!scanName(name, classesSeen)) return failAtInputEnd();
+  if (name.empty()) return failSyntax(XmlErrorKind::expectedAttributeName);
+  if (!validName(name, classesSeen)) return failSyntax(XmlErrorKind::invalidName, name);
+  // Only namespace declarations need their value; the others are checked
+  // and dropped. Decided now: the name may not outlive the next refill.
+  const NamespaceDeclaration declaration = declaredBy(name);
+  if (declaration == NamespaceDeclaration::prefix) declaredPrefix_.assign(name.substr(6));
+  skipSpace();
+  int c = nextByte();
+  if (c < 0) return failAtInputEnd();
+  if (c != '=') return failSyntax(XmlErrorKind::attributeWithoutEquals);
+  skipSpace();
+  c = nextByte();
+  if (c < 0) return failAtInputEnd();
+  if (c != '"' && c != '\'') return failSyntax(XmlErrorKind::unquotedAttributeValue);
+  if (!scanAttributeValue(static_cast<char>(c), declaration != NamespaceDeclaration::none)) return false;
+  if (declaration == NamespaceDeclaration::defaultNamespace) elements_.bind({}, text_);
+  if (declaration == NamespaceDeclaration::prefix) elements_.bind(declaredPrefix_, text_);
+  return true;
+}
+
 Token Tokenizer::scanEndTag() {
   std::string_view name;
-  std::uint8_t seen = 0;
-  if (!scanName(name, seen)) return endOfInputError();
+  std::uint8_t classesSeen = 0;
+  if (!scanName(name, classesSeen)) return endOfInputError();
   if (name.data() != nameScratch_.data()) nameScratch_.assign(name);  // may outlive the buffer below
   if (nameScratch_.empty()) return syntaxError(XmlErrorKind::expectedEndElementName);
-  if (!validName(nameScratch_, seen)) return syntaxError(XmlErrorKind::invalidName, nameScratch_);
+  if (!validName(nameScratch_, classesSeen)) return syntaxError(XmlErrorKind::invalidName, nameScratch_);
   const std::string_view raw = nameScratch_;
   const std::size_t colon = findColon(raw);
   const std::string_view local = colon == std::string_view::npos ? raw : raw.substr(colon + 1);

@@ -23,8 +23,8 @@ struct DecodedInput {
   std::unique_ptr<ByteSource> source;
   const SingleByteTable* table = nullptr;
   // The source passes the rest of the file's bytes on as they are (UTF-8,
-  // or for `table`), so the file may also be read from its middle.
-  bool bytesAsTheyAre = false;
+  // or for `table`), so the rest may also be read in parts.
+  bool readableInParts = false;
 };
 // Called with the encoding label as the declaration writes it and the input
 // that follows the declaration; gives the decoded input, or the reason
@@ -41,6 +41,14 @@ concept TakesEveryToken = requires {
   requires Reader::kTakesEveryToken;
 };
 
+// A reader that says `static constexpr bool kGeneralWayOnly = true;` has
+// every token read the general way, without the walk's quick ways: for a
+// test that they agree.
+template <class Reader>
+concept ReadsTheGeneralWayOnly = requires {
+  requires Reader::kGeneralWayOnly;
+};
+
 enum class Token : std::uint8_t {
   StartElement,
   EndElement,
@@ -50,8 +58,8 @@ enum class Token : std::uint8_t {
   Directive,
   End,    // the input ended with no element open
   Error,  // error() says what; every later call gives Error again
-  // Reading stands at a limit of the file (see readFromLimits), between
-  // two tokens; passBoundary() goes on.
+  // The source stands at a limit (see ByteSource), between two tokens;
+  // passBoundary() goes on.
   Boundary,
 };
 
@@ -66,13 +74,18 @@ class Tokenizer {
 
   Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook charsetHook,
             std::size_t blockSize = kDefaultBlock, MaskKernel kernel = fastestMaskKernel());
-  // What a tokenizer that starts in the middle of a file assumes of what
-  // came before: the elements open, the bindings in force, the decoding.
+  // Everything the tokenizer carries from one token to the next: the
+  // elements open with the bindings in force, an end still to deliver, the
+  // decoding. Two tokenizers with equal snapshots read what follows alike.
   struct Snapshot {
     OpenElements elements;
+    bool endPending = false;
     const SingleByteTable* table = nullptr;
+    bool readableInParts = true;
+    bool operator==(const Snapshot&) const = default;
   };
-  Snapshot snapshot() const { return {elements_, in_.table()}; }
+  // Taken between two tokens.
+  Snapshot snapshot() const { return {elements_, pendingEnd_, in_.table(), in_.readableInParts()}; }
   // A tokenizer that reads on from where `before` was taken.
   Tokenizer(ByteSource& source, EntityLookup entities, CharsetHook charsetHook, const Snapshot& before,
             std::size_t blockSize = kDefaultBlock, MaskKernel kernel = fastestMaskKernel());
@@ -116,16 +129,9 @@ class Tokenizer {
   Error error(std::uint64_t linesBefore = 0) const { return Error(renderXmlError(error_, linesBefore)); }
   const XmlError& xmlError() const { return error_; }
 
-  // Reading a file in parts. The source is the file read by position, and
-  // walk() stops with Boundary at its limits, when they fall between two
-  // tokens; within a token, a limit is passed without a word.
-  void readFromLimits(FileRangeSource& file) { in_.limitBy(file); }
-  void passBoundary() { in_.goOn(); }
-  // Whether the input may be read from the middle of the file on: the
-  // file's bytes as they are, or translated one by one.
-  bool readsBytesAsTheyAre() const { return in_.readsBytesAsTheyAre(); }
-  const OpenElements& openElements() const { return elements_; }
-  bool endPending() const { return pendingEnd_; }
+  // walk() stops with Boundary where the source stands at a limit between
+  // two tokens; within a token, a limit is passed without a word.
+  void passBoundary() { in_.passLimit(); }
   // Line feeds read so far.
   std::uint64_t lineFeedsRead() const { return in_.lineFeedsBefore(p_); }
 
@@ -134,29 +140,46 @@ class Tokenizer {
   // Running text ends at "<", an attribute value at its quote, CDATA at "]]>".
   enum class PieceEnd : std::uint8_t { Delimiter, InputEnd, Failed };
 
-  // Input
+  // Input. The buffer ends in the input stage's padding (see InputStage).
   bool fill() { return in_.fill(p_); }
   bool fillBetweenTokens() { return in_.fill(p_, true); }
-  bool ensure(std::size_t n);
+  // Makes `n` bytes from the read position readable; false when the input
+  // ends or fails first.
+  [[nodiscard]] bool ensure(std::size_t n);
+  // The same where an input too short is no error yet: the bytes it lacks
+  // read as the padding, which no lookahead takes for a delimiter, and the
+  // scan meets the end of input where it reads next.
+  void ensureOrPadding(std::size_t n) { static_cast<void>(ensure(n)); }
   int peekByte();
   int nextByte();
   void skipSpace();
 
-  // Errors
+  // Errors. Each notes the error and gives Token::Error; the fail...
+  // forms are for steps that give whether they went well, and give false.
   Token fail(XmlErrorKind kind, std::string_view detail = {}, std::string_view detail2 = {});
   Token syntaxError(XmlErrorKind kind, std::string_view detail = {});
   Token mismatchError(XmlErrorKind kind, std::string_view a, std::string_view b, std::string_view c = {},
                       std::string_view d = {});
   Token illegalCharacter(char32_t code);
   Token endOfInputError();
+  bool failSyntax(XmlErrorKind kind, std::string_view detail = {});
+  bool failAtInputEnd();
+  bool failReference(std::string_view ending);
 
   // Pieces of character data
   void flushPiece(const char* from);
   void stepNonAscii(const char*& segment);
   void stepCarriageReturn(const char*& segment);
-  bool readReference();
+  void stepOther(unsigned c, const char*& segment);
+  bool stepReference(const char*& segment);
+  bool readReferenceInPlace();
+  bool readReferenceCarefully();
+  bool readCharacterReference();
+  bool readEntityReference();
   void appendReferencedCharacter(std::uint32_t value);
+  bool atCdataEnd(const char*& segment);
   bool finishPiece(const char* segment, const char* pieceEnd);
+  bool failFlawedPiece();
   template <PieceKind Kind>
   PieceEnd readPiece(const char*& segment, char quote);
 
@@ -171,15 +194,19 @@ class Tokenizer {
   bool deliver(Token token, Reader& reader);
   Token scanText();
   Token scanStartTag();
+  Token endStartTag(bool selfClosing);
+  bool scanAttribute();
+  bool scanAttributeValue(char quote, bool keep);
   Token scanEndTag();
   Token scanProcInst();
   Token scanMarkupDeclaration();
+  bool skipToDoubleHyphen();
   Token scanComment();
+  bool skipCommentInDirective();
   Token scanCdata();
   Token scanDirective();
-  bool scanAttributeValue(char quote, bool keep);
-  bool readNameInto(std::string& out, std::uint8_t& seen);
-  bool scanName(std::string_view& name, std::uint8_t& seen);
+  bool readNameInto(std::string& out, std::uint8_t& classesSeen);
+  bool scanName(std::string_view& name, std::uint8_t& classesSeen);
   Token handleXmlDeclaration(std::string_view content);
   bool switchCharset(std::string_view label);
   void closeTop();
@@ -209,4 +236,4 @@ class Tokenizer {
 
 }  // namespace corvane
 
-#include "xml/token_walk.h"
+#include "xml/tokenizer_inline.h"

@@ -10,7 +10,7 @@ namespace corvane {
 // string per record end.
 class RecordedLists final : public RecordSink {
  public:
-  void record(const NameList& authors) override {
+  void addRecord(const NameList& authors) override {
     std::string& line = records.emplace_back();
     for (std::size_t i = 0; i < authors.size(); ++i) {
       if (i != 0) line += '|';

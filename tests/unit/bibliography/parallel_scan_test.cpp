@@ -123,6 +123,53 @@ TEST(ScanInParts, NamespacesAndSeveralRootsHoldAcrossCuts) {
   expectEveryCutAlike("<r xmlns:p='u'>\n<article><author>A</author></article>\n<p:x></q:x>\n</r>\n");
 }
 
+// Records, and how many later parts were handed over instead of being read
+// again by the part before them.
+class CountedParts final : public RecordSink {
+ public:
+  void addRecord(const NameList& authors) override { lists.addRecord(authors); }
+  std::unique_ptr<PartSink> sinkForLaterPart() override { return std::make_unique<Part>(*this); }
+  RecordedLists lists;
+  std::size_t handedOver = 0;
+
+ private:
+  class Part final : public PartSink {
+   public:
+    explicit Part(CountedParts& whole) : whole_(whole), kept_(whole) {}
+    void addRecord(const NameList& authors) override { kept_.addRecord(authors); }
+    void handOver() override {
+      ++whole_.handedOver;
+      kept_.handOver();
+    }
+
+   private:
+    CountedParts& whole_;
+    KeptRecords kept_;
+  };
+};
+
+// Where every cut falls at a record in a plain file, each later part is
+// handed over; also past the bytes the decoding hook read ahead.
+TEST(ScanInParts, LaterPartsAtRecordsAreHandedOver) {
+  for (const std::string_view declaration : {"", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"}) {
+    std::string xml = std::string(declaration) + "<dblp>\n";
+    std::vector<std::uint64_t> cuts;
+    for (int i = 0; i < 300; ++i) {
+      if (i >= 100 && i % 50 == 0) cuts.push_back(xml.size());  // past the first block
+      xml +=
+          "<article><author>A\xC3\xA9" + std::to_string(i) + "</author><author>B</author></article>\n";
+    }
+    xml += "</dblp>\n";
+    const TempFile file(xml);
+    for (std::size_t block : {64, 4096}) {
+      CountedParts sink;
+      EXPECT_EQ(scanInParts(file.fd(), "f", cuts, sink, block), std::nullopt);
+      EXPECT_EQ(sink.lists.records, sequential(xml));
+      EXPECT_EQ(sink.handedOver, cuts.size());
+    }
+  }
+}
+
 TEST(ScanInParts, DecodersWithStateReadInOnePart) {
   // After a declared UTF-16 the bytes are no longer the file's: no cut applies.
   std::string xml = "<?xml version='1.0' encoding='utf-16le'?>";

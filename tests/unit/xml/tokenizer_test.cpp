@@ -85,7 +85,12 @@ struct TokenRecorder {
   }
 };
 
-enum class Reading { oneAtATime, walked };
+// The same, read without the walk's quick ways.
+struct GeneralWayRecorder : TokenRecorder {
+  static constexpr bool kGeneralWayOnly = true;
+};
+
+enum class Reading { oneAtATime, walked, generalWayOnly };
 
 // The token stream as one line, then END or ERR(message).
 std::string tokens(std::string_view input, std::size_t chunk, std::size_t block = 64,
@@ -96,6 +101,10 @@ std::string tokens(std::string_view input, std::size_t chunk, std::size_t block 
   std::string out;
   if (reading == Reading::walked) {
     TokenRecorder recorder{out};
+    return out + tokenText(tokenizer.walk(recorder), tokenizer);
+  }
+  if (reading == Reading::generalWayOnly) {
+    GeneralWayRecorder recorder{{out}};
     return out + tokenText(tokenizer.walk(recorder), tokenizer);
   }
   for (;;) {
@@ -113,7 +122,8 @@ struct Case {
 
 // Each case also runs with reads of 1 and 7 bytes and a tiny block, so no
 // buffer edge may show in the result, with every mask kernel this
-// processor has, and walked by a reader that takes every token.
+// processor has, walked by a reader that takes every token, and read
+// without the quick ways, which must agree with the general one.
 void expectTokens(const Case& c) {
   SCOPED_TRACE(c.name);
   EXPECT_EQ(tokens(c.input, 1 << 20, 1 << 16), c.want);
@@ -122,6 +132,7 @@ void expectTokens(const Case& c) {
   EXPECT_EQ(tokens(c.input, 3, 2), c.want);
   EXPECT_EQ(tokens(c.input, 1 << 20, 1 << 16, fastestMaskKernel(), Reading::walked), c.want);
   EXPECT_EQ(tokens(c.input, 7, 64, fastestMaskKernel(), Reading::walked), c.want);
+  EXPECT_EQ(tokens(c.input, 1 << 20, 1 << 16, fastestMaskKernel(), Reading::generalWayOnly), c.want);
   for (const NamedMaskKernel& kernel : availableMaskKernels()) {
     SCOPED_TRACE(kernel.name);
     EXPECT_EQ(tokens(c.input, 5, 97, kernel.kernel), c.want);
@@ -333,14 +344,15 @@ TEST(Tokenizer, LongTokensCrossManyBuffers) {
 }
 
 // Generated documents, valid and faulty, read by every kernel with blocks
-// and reads of many sizes, one token at a time and walked: the same tokens,
-// errors and lines each time.
+// and reads of many sizes, one token at a time and walked, and without the
+// quick ways: the same tokens, errors and lines each time.
 TEST(Tokenizer, EveryKernelReadsGeneratedDocumentsAlike) {
   RandomXml generator(2026);
   for (int i = 0; i < 300; ++i) {
     const std::string xml = generator.document();
     SCOPED_TRACE(xml);
     const std::string want = tokens(xml, 1 << 20, 1 << 16, availableMaskKernels().back().kernel);
+    ASSERT_EQ(tokens(xml, 1 << 20, 1 << 16, fastestMaskKernel(), Reading::generalWayOnly), want);
     for (const NamedMaskKernel& kernel : availableMaskKernels()) {
       SCOPED_TRACE(kernel.name);
       for (std::size_t block : {1, 7, 64, 4096}) {

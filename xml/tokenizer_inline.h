@@ -1,15 +1,20 @@
 #pragma once
-// The token loop, inline so that the usual tokens cost a reader no call.
-// Included by tokenizer.h.
+// The inline part of tokenizer.h, which includes it at its end: the token
+// loop, inline so that the usual tokens cost a reader no call. Not to be
+// included on its own.
 #include <cstring>
 
 #include "text/short_bytes.h"
 #include "xml/byte_class.h"
+#include "xml/name_bytes.h"
 
 namespace corvane {
 
 template <class Reader>
 Token Tokenizer::walk(Reader& reader) {
+  // The quick ways read the usual shapes of tags and text in one go;
+  // whatever they do not cover (and every error) takes the general way.
+  constexpr bool kQuick = !ReadsTheGeneralWayOnly<Reader>;
   if (failed_) return Token::Error;
   for (;;) {
     if (pendingEnd_) [[unlikely]] {
@@ -21,23 +26,24 @@ Token Tokenizer::walk(Reader& reader) {
     char* p = p_;
     // Between two tags there is mostly a single line feed that nobody
     // keeps: passed over without a look at the masks.
-    if (*p == '\n' && p[1] == '<' && !keepText_) p_ = ++p;
+    if (kQuick && *p == '\n' && p[1] == '<' && !keepText_) p_ = ++p;
     if (*p == '<') {
-      // The usual shapes of tags are read here, in one go; whatever they
-      // do not cover (and every error) takes the general way.
-      if (p[1] == '/') {
-        if (closesInnermost(p + 2)) {
-          if (!reader.endElement(*this)) return Token::EndElement;
-          continue;
-        }
-      } else if (hasClass(static_cast<unsigned char>(p[1]), kNameStart)) {
-        char* const nameEnd = in_.nextNameEnd(p + 1);
-        if constexpr (TakesEveryToken<Reader>) {
-          if (*nameEnd == '>' && !elements_.empty() && readLeafElement(p + 1, nameEnd, reader)) continue;
-        }
-        if (scanPlainStartTag(p + 1, nameEnd)) {
-          if (!reader.startElement(*this)) return Token::StartElement;
-          continue;
+      if constexpr (kQuick) {
+        if (p[1] == '/') {
+          if (closesInnermost(p + 2)) {
+            if (!reader.endElement(*this)) return Token::EndElement;
+            continue;
+          }
+        } else if (hasClass(byteAt(p + 1), kNameStart)) {
+          char* const nameEnd = in_.nextNameEnd(p + 1);
+          if constexpr (TakesEveryToken<Reader>) {
+            if (*nameEnd == '>' && !elements_.empty() && readLeafElement(p + 1, nameEnd, reader))
+              continue;
+          }
+          if (scanPlainStartTag(p + 1, nameEnd)) {
+            if (!reader.startElement(*this)) return Token::StartElement;
+            continue;
+          }
         }
       }
       p_ = p + 1;
@@ -53,8 +59,7 @@ Token Tokenizer::walk(Reader& reader) {
     }
     // Most pieces are plain bytes ending at a "<" within the buffer: no
     // copy, nothing to check afterwards.
-    char* const stop = in_.nextStop(p);
-    if (*stop == '<') {
+    if (char* const stop = in_.nextStop(p); kQuick && *stop == '<') {
       p_ = stop;
       if (!keepText_) continue;
       text_ = std::string_view(p, static_cast<std::size_t>(stop - p));
@@ -148,6 +153,8 @@ template <class Reader>
     s = in_.nextNameEnd(attribute);
     if (s == attribute || *s != '=' || !hasClass(static_cast<unsigned char>(*attribute), kNameStart))
       return false;
+    // Every name that begins as a namespace declaration does (declaredBy)
+    // takes the general way.
     if (s - attribute >= 5 && std::memcmp(attribute, "xmlns", 5) == 0) return false;
     const char quote = s[1];
     if (quote != '"' && quote != '\'') return false;
