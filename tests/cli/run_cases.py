@@ -42,6 +42,7 @@ import threading
 import time
 import tomllib
 import zlib
+import dataclasses
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -133,6 +134,13 @@ class Context:
     profile: str
     keep: bool
     gzip: str | None = None
+    # The case's directory, once it has one: where `file` byte values are read.
+    workdir: Path | None = None
+
+
+BYTE_KINDS = ("text", "esc", "hex", "repo", "file")
+# What may be done to the bytes of one value, in this order.
+BYTE_CHANGES = ("repeat", "gzip", "head", "flip")
 
 
 def resolve_bytes(entry, ctx: Context) -> bytes:
@@ -142,27 +150,44 @@ def resolve_bytes(entry, ctx: Context) -> bytes:
         return b"".join(resolve_bytes(part, ctx) for part in entry)
     if not isinstance(entry, dict):
         raise CaseError(f"not a byte value: {entry!r}")
-    kinds = [k for k in ("text", "esc", "hex", "repo") if k in entry]
-    extra = set(entry) - {"text", "esc", "hex", "repo", "repeat"}
+    kinds = [k for k in BYTE_KINDS if k in entry]
+    extra = set(entry) - set(BYTE_KINDS) - set(BYTE_CHANGES)
     if len(kinds) != 1 or extra:
-        raise CaseError(f"a byte value needs exactly one of text, esc, hex, "
-                        f"repo: {entry!r}")
+        raise CaseError(f"a byte value needs exactly one of {', '.join(BYTE_KINDS)}: {entry!r}")
     kind = kinds[0]
     value = entry[kind]
     if "repeat" in entry:
         if kind not in ("text", "esc"):
             raise CaseError(f"repeat works with text or esc only: {entry!r}")
         conv = (lambda s: s.encode()) if kind == "text" else unescape
-        return b"".join(conv(value.replace("{i}", str(i)))
-                        for i in range(entry["repeat"]))
-    if kind == "text":
-        return value.encode()
-    if kind == "esc":
-        return unescape(value)
-    if kind == "hex":
-        return unhex(value)
+        data = b"".join(conv(value.replace("{i}", str(i))) for i in range(entry["repeat"]))
+    elif kind == "text":
+        data = value.encode()
+    elif kind == "esc":
+        data = unescape(value)
+    elif kind == "hex":
+        data = unhex(value)
+    else:
+        data = read_fixture(kind, value, ctx)
+    if entry.get("gzip"):
+        data = gzip.compress(data, mtime=0)
+    if "head" in entry:
+        data = data[:entry["head"]]
+    if "flip" in entry:
+        # One byte inverted, counted from the end when negative.
+        at = entry["flip"] % len(data)
+        data = data[:at] + bytes([data[at] ^ 0xFF]) + data[at + 1:]
+    return data
+
+
+def read_fixture(kind: str, value: str, ctx: Context) -> bytes:
+    """A file of this repository, or one of the case's directory as the
+    steps before left it."""
+    if kind == "file" and ctx.workdir is None:
+        raise CaseError(f"no case directory to read {value} from")
+    path = (REPO if kind == "repo" else ctx.workdir) / value
     try:
-        return (REPO / value).read_bytes()
+        return path.read_bytes()
     except OSError as err:
         raise CaseError(f"cannot read {value}: {err.strerror}") from None
 
@@ -691,6 +716,7 @@ def check_file(entry: dict, workdir: Path, ctx: Context,
 
 def run_case(case: Case, ctx: Context) -> list[str]:
     workdir = Path(tempfile.mkdtemp(prefix="corvane-case-"))
+    ctx = dataclasses.replace(ctx, workdir=workdir)
     # The program is reachable as ./corvane from the work directory, so a
     # failing step can be repeated by hand with the command shown.
     (workdir / "corvane").symlink_to(ctx.binary)
