@@ -21,31 +21,41 @@
 
 namespace {
 
-// The bytes, then "|end" or "|error: " and the failure's text.
-std::string inflate(const std::string& stream, std::size_t inputPiece, std::size_t readSize) {
+// Kept apart from the bytes, which may hold any text a failure could have.
+struct Read {
+  std::string bytes;
+  bool failed = false;
+  std::string failure;
+};
+
+Read inflate(const std::string& stream, std::size_t inputPiece, std::size_t readSize) {
   corvane::MemorySource source(stream, inputPiece);
   corvane::GzipSource gzip(source);
-  std::string out;
+  Read read;
   std::vector<char> block(readSize);
   for (;;) {
     const std::ptrdiff_t n = gzip.read(block.data(), block.size());
-    if (n == 0) return out + "|end";
-    if (n < 0) return out + "|error: " + gzip.error().message();
-    out.append(block.data(), static_cast<std::size_t>(n));
+    if (n == 0) return read;
+    if (n < 0) {
+      read.failed = true;
+      read.failure = gzip.error().message();
+      return read;
+    }
+    read.bytes.append(block.data(), static_cast<std::size_t>(n));
   }
 }
 
-// What a read ended with: the bytes and "|end", or "|error: " and the text.
-std::string outcome(const std::string& read) {
-  const std::size_t failure = read.find("|error: ");
-  return failure == std::string::npos ? read : read.substr(failure);
+// A failure with its text, or the whole of the bytes of a read that ended well.
+bool sameOutcome(const Read& a, const Read& b) {
+  if (a.failed || b.failed) return a.failed == b.failed && a.failure == b.failure;
+  return a.bytes == b.bytes;
 }
 
 void readAsItStands(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
   const std::string stream(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const std::string whole = inflate(stream, stream.size() + 1, 1 << 16);
-  if (outcome(inflate(stream, 1 + data[0] % 13, 1 + data[1] % 61)) != outcome(whole)) std::abort();
+  const Read whole = inflate(stream, stream.size() + 1, 1 << 16);
+  if (!sameOutcome(inflate(stream, 1 + data[0] % 13, 1 + data[1] % 61), whole)) std::abort();
 }
 
 void readDamaged(const std::uint8_t* data, std::size_t size) {
@@ -74,9 +84,8 @@ void readDamaged(const std::uint8_t* data, std::size_t size) {
       stream.append(payload.substr(0, at % 8));
       break;
   }
-  const std::string got = inflate(stream, 1 + value % 29, 1 + at % 4093);
-  const bool failed = got.find("|error: ") != std::string::npos;
-  if (!failed && got != (cutAfterFirst ? firstPart : payload) + "|end") std::abort();
+  const Read got = inflate(stream, 1 + value % 29, 1 + at % 4093);
+  if (!got.failed && got.bytes != (cutAfterFirst ? firstPart : payload)) std::abort();
 }
 
 }  // namespace
