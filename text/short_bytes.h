@@ -57,16 +57,20 @@ inline constexpr LowBytes kLowBytes = makeLowBytes();
 // The same for two names of n bytes that are each followed by at least 16
 // readable bytes, as names in the tokenizer's buffer are: up to 16 bytes
 // the bytes past the names are loaded and masked off, so the length takes
-// no branch and a name's length pattern costs no mispredictions.
+// at most one branch. Most element names fit in the first eight bytes,
+// which a 32-bit machine compares as two words instead of four.
 inline bool samePaddedBytes(const char* x, const char* y, std::size_t n) {
   if (n > 16) return std::memcmp(x, y, n) == 0;
-  std::uint64_t x0, x1, y0, y1;
-  std::memcpy(&x0, x, 8);
-  std::memcpy(&x1, x + 8, 8);
-  std::memcpy(&y0, y, 8);
-  std::memcpy(&y1, y + 8, 8);
   const auto& mask = short_bytes_detail::kLowBytes.words[n];
-  return (((x0 ^ y0) & mask[0]) | ((x1 ^ y1) & mask[1])) == 0;
+  std::uint64_t x0, y0;
+  std::memcpy(&x0, x, 8);
+  std::memcpy(&y0, y, 8);
+  const std::uint64_t head = (x0 ^ y0) & mask[0];
+  if (n <= 8) return head == 0;
+  std::uint64_t x1, y1;
+  std::memcpy(&x1, x + 8, 8);
+  std::memcpy(&y1, y + 8, 8);
+  return (head | ((x1 ^ y1) & mask[1])) == 0;
 }
 
 inline void copyBytes(char* out, std::string_view bytes) {

@@ -61,6 +61,14 @@ class InputStage {
   char* nextStop(char* p) const { return nextMarked(stops_.data(), p); }
   // The first byte at or after `p` that ends a plain name; end() at the latest.
   char* nextNameEnd(char* p) const { return nextMarked(nameEnds_.data(), p); }
+  // Both at once, for a name followed by text.
+  void nextNameEndAndStop(char* p, char*& nameEnd, char*& stop) const {
+    const auto at = static_cast<std::size_t>(p - base_);
+    MaskWord names = wordFrom(nameEnds_.data(), at);
+    MaskWord stops = wordFrom(stops_.data(), at);
+    nameEnd = names != 0 ? p + std::countr_zero(names) : nextMarkedAfterWord(nameEnds_.data(), at);
+    stop = stops != 0 ? p + std::countr_zero(stops) : nextMarkedAfterWord(stops_.data(), at);
+  }
 
   // Line feeds read before `p`, which lies in the buffer.
   std::uint64_t lineFeedsBefore(const char* p) const;
@@ -87,15 +95,23 @@ class InputStage {
   void buildMasks();
   char* nextMarked(const MaskWord* masks, char* p) const {
     const auto at = static_cast<std::size_t>(p - base_);
-    // A word read from the mask byte that holds p's bit sees at least 57
-    // (i386: 25) bytes ahead, where the aligned word holding it sees 32 on
-    // average: most names and pieces end within it. The word after the
-    // aligned one always exists, so the read stays within the masks.
+    const MaskWord ahead = wordFrom(masks, at);
+    if (ahead != 0) return p + std::countr_zero(ahead);
+    return nextMarkedAfterWord(masks, at);
+  }
+  // The mask bits from byte `at` on. A word read from the mask byte that
+  // holds its bit sees at least 57 (i386: 25) bytes ahead, where the
+  // aligned word holding it sees 32 on average: most names and pieces end
+  // within it. The word after the aligned one always exists, so the read
+  // stays within the masks.
+  static MaskWord wordFrom(const MaskWord* masks, std::size_t at) {
     static_assert(std::endian::native == std::endian::little);
     MaskWord ahead;
     std::memcpy(&ahead, reinterpret_cast<const char*>(masks) + at / 8, sizeof ahead);
-    ahead >>= at % 8;
-    if (ahead != 0) return p + std::countr_zero(ahead);
+    return ahead >> at % 8;
+  }
+  // The first marked byte after the aligned word that holds byte `at`.
+  char* nextMarkedAfterWord(const MaskWord* masks, std::size_t at) const {
     const MaskWord* word = masks + at / kMaskWordBits;
     do ++word;
     while (*word == 0);

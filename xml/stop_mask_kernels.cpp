@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -144,39 +145,54 @@ alignas(64) constexpr auto kStopHighLanes = perLane(kStopHigh);
 alignas(64) constexpr auto kNameLowLanes = perLane(kNameLow);
 alignas(64) constexpr auto kNameHighLanes = perLane(kNameHigh);
 
-// One 32-byte step at a time, counting in 32-bit registers: the i386 build
-// has eight vector registers and few others, and anything more spills.
-__attribute__((target("avx2,popcnt"))) MaskSummary avx2Kernel(const char* bytes, std::size_t chunks,
-                                                              MaskWord* stops, MaskWord* nameEnds) {
+// One 32-byte step at a time, its masks stored as 32-bit halves. Line feeds
+// are counted in a byte per lane, summed every 255 steps, and the high bit
+// of every byte is gathered in a register, so a step takes no scalar work
+// beyond its two masks.
+__attribute__((target("avx2"))) MaskSummary avx2Kernel(const char* bytes, std::size_t chunks,
+                                                       MaskWord* stops, MaskWord* nameEnds) {
   const __m256i stopLow = _mm256_load_si256(reinterpret_cast<const __m256i*>(kStopLowLanes.data()));
   const __m256i stopHigh = _mm256_load_si256(reinterpret_cast<const __m256i*>(kStopHighLanes.data()));
   const __m256i nameLow = _mm256_load_si256(reinterpret_cast<const __m256i*>(kNameLowLanes.data()));
   const __m256i nameHigh = _mm256_load_si256(reinterpret_cast<const __m256i*>(kNameHighLanes.data()));
   const __m256i nibble = _mm256_set1_epi8(0x0F), lf = _mm256_set1_epi8('\n');
-  std::size_t lineFeeds = 0;
-  std::uint32_t highBits = 0;
+  // Added with saturation, it carries any bit set into the byte's top bit.
+  const __m256i anyBitUp = _mm256_set1_epi8(0x7F);
+  const __m256i zero = _mm256_setzero_si256();
+  std::uint64_t lineFeeds = 0;
+  __m256i anyHigh = zero;
   auto* stopHalves = reinterpret_cast<char*>(stops);
   auto* nameEndHalves = reinterpret_cast<char*>(nameEnds);
-  for (std::size_t step = 0; step < 2 * chunks; ++step, bytes += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-    const __m256i low = _mm256_and_si256(v, nibble);
-    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
-    const __m256i stopBits =
-        _mm256_and_si256(_mm256_shuffle_epi8(stopLow, low), _mm256_shuffle_epi8(stopHigh, high));
-    const __m256i nameBits =
-        _mm256_and_si256(_mm256_shuffle_epi8(nameLow, low), _mm256_shuffle_epi8(nameHigh, high));
-    const auto stop = ~static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(stopBits, _mm256_setzero_si256())));
-    const auto nameEnd = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(nameBits, _mm256_setzero_si256())));
-    lineFeeds += static_cast<unsigned>(
-        std::popcount(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)))));
-    highBits |= static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
-    // Little-endian words: the first 32 bytes are the low half of a 64-bit word.
-    std::memcpy(stopHalves + 4 * step, &stop, 4);
-    std::memcpy(nameEndHalves + 4 * step, &nameEnd, 4);
+  const std::size_t steps = 2 * chunks;
+  for (std::size_t step = 0; step < steps;) {
+    const std::size_t batchEnd = std::min(steps, step + 255);
+    __m256i lineFeedsPerLane = zero;
+    for (; step < batchEnd; ++step, bytes += 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+      anyHigh = _mm256_or_si256(anyHigh, v);
+      const __m256i low = _mm256_and_si256(v, nibble);
+      const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+      const __m256i stopBits =
+          _mm256_and_si256(_mm256_shuffle_epi8(stopLow, low), _mm256_shuffle_epi8(stopHigh, high));
+      const __m256i nameBits =
+          _mm256_and_si256(_mm256_shuffle_epi8(nameLow, low), _mm256_shuffle_epi8(nameHigh, high));
+      const auto stop =
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_adds_epu8(stopBits, anyBitUp)));
+      const auto nameEnd =
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(nameBits, zero)));
+      // A line feed compares as -1.
+      lineFeedsPerLane = _mm256_sub_epi8(lineFeedsPerLane, _mm256_cmpeq_epi8(v, lf));
+      // Little-endian words: the first 32 bytes are the low half of a 64-bit word.
+      std::memcpy(stopHalves + 4 * step, &stop, 4);
+      std::memcpy(nameEndHalves + 4 * step, &nameEnd, 4);
+    }
+    // Four sums of eight lanes, each well within 32 bits.
+    const __m256i sums = _mm256_sad_epu8(lineFeedsPerLane, zero);
+    __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    sum = _mm_add_epi32(sum, _mm_unpackhi_epi64(sum, sum));
+    lineFeeds += static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum));
   }
-  return {lineFeeds, highBits != 0};
+  return {lineFeeds, _mm256_movemask_epi8(anyHigh) != 0};
 }
 
 __attribute__((target("avx512f,avx512bw,popcnt"))) MaskSummary avx512Kernel(const char* bytes,
@@ -218,8 +234,7 @@ std::span<const NamedMaskKernel> detectKernels() {
       __builtin_cpu_supports("popcnt")) {
     found[n++] = {kMaskKernelNames[0], avx512Kernel};
   }
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
-    found[n++] = {kMaskKernelNames[1], avx2Kernel};
+  if (__builtin_cpu_supports("avx2")) found[n++] = {kMaskKernelNames[1], avx2Kernel};
   if (__builtin_cpu_supports("sse2")) found[n++] = {kMaskKernelNames[2], sse2Kernel};
 #endif
   found[n++] = {kMaskKernelNames[3], scalarKernel};
