@@ -9,6 +9,7 @@ the corpora come from bench/gen_corpus.py, beside this file.
     python3 bench/run.py                  # 200 MB and 1 GB corpora, 1 warm-up + 3 timed runs each
     python3 bench/run.py --mb 50          # quick run on one 50 MB corpus
     python3 bench/run.py --xml dblp.xml   # the real DBLP dump instead
+    python3 bench/run.py --gen-dblp PATH  # gen-dblp's corpora of the same sizes as well
     python3 bench/run.py --save           # also write bench/results/<date>-<host>.txt
 """
 
@@ -16,6 +17,7 @@ import argparse
 import collections
 import datetime
 import fcntl
+import filecmp
 import hashlib
 import html
 import os
@@ -44,11 +46,17 @@ TARGET_ONE_THREAD_MBPS = 1300.0
 TARGET_QUERY_RSS_MB = 64.0
 TARGET_QUERY_VS_XMLLINT = 15.0
 AIM_QUERY_VS_WC = 1 / 3
-TARGET_BUILD_VS_QUERY = 2.5
+TARGET_BUILD_VS_QUERY = 3.0
 TARGET_INSTRUCTIONS_PER_BYTE = 10.0
-TARGET_BUILD_RSS_VS_INDEX = 3.0
+TARGET_BUILD_RSS_VS_INDEX = 0.25
 TARGET_INDEX_QUERY_VS_CAT = 4.0
 TARGET_INDEX_QUERY_RSS_VS_INDEX = 1.2
+# The compressed corpus (gzip -6), for the build that inflates with ISA-L
+# and for the one with zlib.
+TARGET_GZ_QUERY_VS_IGZIP = 1.25
+TARGET_PIPE_VS_GZ_QUERY = 4.0
+TARGET_GZ_BUILD_EXTRA_VS_IGZIP = 1.25
+TARGET_ZLIB_GZ_QUERY_VS_GZIP = 1.1
 
 # The variable the program will read to limit its threads; the row that
 # sets it shows what one thread does.
@@ -163,9 +171,10 @@ def our_corpus(cache, mb, author):
 
 
 def gen_dblp_corpus(cache, mb, tool, author):
-    """For a cross-check with earlier reports: a corpus of the older
-    generator gen-dblp (not part of this repository), declared ISO-8859-1,
-    and its UTF-8 twin; files dblp-<size>-latin1.xml in the cache."""
+    """A corpus of the generator gen-dblp (not part of this repository),
+    declared ISO-8859-1, and its UTF-8 twin; files dblp-<size>-latin1.xml in
+    the cache. Its records pair more authors, so its index is larger for the
+    same XML (0.88 x the XML, against 0.67 x for gen_corpus.py's)."""
     gen = [sys.executable, str(tool), "--mb", f"{mb:g}", "--seed", str(SEED), "--jobs", "1"]
     xml = cache / f"dblp-{size_name(mb)}-latin1.xml"
     twin = cache / f"dblp-{size_name(mb)}-utf8.xml"
@@ -237,10 +246,10 @@ def describe_source(src):
     return rev + (" + uncommitted changes" if dirty else "")
 
 
-def build(src, build_dir):
+def build(src, build_dir, inflater="auto"):
     note(f"building corvane (Release) from {src} in {build_dir}")
     for cmd in (["cmake", "-S", str(src), "-B", str(build_dir), "-G", "Ninja",
-                 "-DCMAKE_BUILD_TYPE=Release", "-DCORVANE_TESTS=OFF"],
+                 "-DCMAKE_BUILD_TYPE=Release", "-DCORVANE_TESTS=OFF", f"-DCORVANE_INFLATER={inflater}"],
                 ["cmake", "--build", str(build_dir), "--target", "corvane"]):
         r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if r.returncode != 0:
@@ -284,8 +293,9 @@ def have_gnu_time():
 # Running and timing
 
 class Run:
-    def __init__(self, wall, rss_kb, cpu, status, stdout, stderr, load):
-        self.wall, self.rss_kb, self.cpu = wall, rss_kb, cpu
+    def __init__(self, wall, rss_kb, user, system, status, stdout, stderr, load):
+        self.wall, self.rss_kb, self.user, self.system = wall, rss_kb, user, system
+        self.cpu = user + system
         self.status, self.stdout, self.stderr, self.load = status, stdout, stderr, load
 
 
@@ -307,12 +317,14 @@ class Runner:
         if self.gnu_time:
             # A failing command gets a "Command exited with ..." line first.
             rss_kb, user, system = stats.read_text().split("\n")[-2].split()
-            rss, cpu = int(rss_kb), float(user) + float(system)
+            rss, user, system = int(rss_kb), float(user), float(system)
         else:
             after = resource.getrusage(resource.RUSAGE_CHILDREN)
             rss = None
-            cpu = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
-        return Run(wall, rss, cpu, p.returncode, p.stdout, p.stderr.decode("utf-8", "replace"), load)
+            user = after.ru_utime - before.ru_utime
+            system = after.ru_stime - before.ru_stime
+        return Run(wall, rss, user, system, p.returncode, p.stdout,
+                   p.stderr.decode("utf-8", "replace"), load)
 
 
 class Timing:
@@ -337,6 +349,14 @@ class Timing:
     @property
     def cpu(self):
         return min(r.cpu for r in self.runs)
+
+    @property
+    def user(self):
+        return statistics.median(r.user for r in self.runs)
+
+    @property
+    def system(self):
+        return statistics.median(r.system for r in self.runs)
 
 
 def time_command(runner, label, argv, nbytes, runs, env=None, before=None, clean_stderr=False):
@@ -394,6 +414,102 @@ def checked_output(runner, label, argv, env=None):
 
 
 # ---------------------------------------------------------------------------
+# The compressed corpus: read directly, against the decompressors alone
+# and the pipe a user would build
+
+def ensure_compressed(cache, xml):
+    """XML compressed with gzip -6, once, in the cache beside the corpora."""
+    inside = cache in xml.parents
+    gz = cache / (xml.name + ".gz" if inside else f"given-{xml.name}-{xml.stat().st_size}.gz")
+    with locked(cache, gz.name):
+        if not gz.exists():
+            note(f"compressing {xml} into {gz} (gzip -6)")
+            part = gz.with_name(gz.name + ".part")
+            with open(part, "wb") as out:
+                subprocess.run(["gzip", "-6", "-c", str(xml)], stdout=out, check=True)
+            os.replace(part, gz)
+    return gz
+
+
+def inflater_of(build_dir):
+    """The inflater a build of ours uses, from its CMake cache."""
+    cache = build_dir / "CMakeCache.txt"
+    if cache.exists():
+        m = re.search(r"^CORVANE_INFLATER_IN_USE:INTERNAL=(\w+)$", cache.read_text(), re.M)
+        if m:
+            return m.group(1)
+    return None
+
+
+def measure_compressed(corpus, corvane, inflater, runs, runner, tmp, t, bib_out, index):
+    """Rows of the compressed corpus, after its answers are checked against
+    the plain file's: the query's report and the index file's bytes. Gives
+    the timings and the ratio rows, judged for the build's inflater."""
+    gz, author = corpus.gz, corpus.author
+    xml_size = corpus.xml.stat().st_size
+    query = [str(corvane), "-name", author, str(gz)]
+    check_same("bibliography query", bib_out, ".gz query", checked_output(runner, ".gz query", query))
+    gz_index = tmp / "gz-index"
+    checked_output(runner, ".gz index build", [str(corvane), "-out", str(gz_index), str(gz)])
+    if not filecmp.cmp(gz_index, index, shallow=False):
+        fail("the index built from the .gz differs from the one built from the XML")
+    gz_index.unlink()
+    settle_in_page_cache(gz)
+
+    def fresh_build_target():
+        gz_index.unlink(missing_ok=True)
+
+    # Throughputs count the bytes of XML, not of the compressed file.
+    g = {}
+    g["gzip"] = time_command(runner, "gzip -dc GZ (decompression alone)", ["gzip", "-dc", str(gz)],
+                             xml_size, runs)
+    if shutil.which("igzip"):
+        g["igzip"] = time_command(runner, "igzip -dc GZ (decompression alone)",
+                                  ["igzip", "-dc", str(gz)], xml_size, runs)
+    else:
+        note("igzip not found (Debian isal); its row is skipped")
+    g["gz_query"] = time_command(runner, ".gz query", query, xml_size, runs)
+    g["gz_build"] = time_command(runner, ".gz index build", [str(corvane), "-out", str(gz_index), str(gz)],
+                                 xml_size, runs, before=fresh_build_target)
+    gz_index.unlink(missing_ok=True)
+    g["pipe_query"] = time_command(
+        runner, "query of <(gzip -dc GZ)",
+        ["bash", "-c", 'exec "$0" -name "$1" <(gzip -dc "$2")', str(corvane), author, str(gz)],
+        xml_size, runs)
+    for timing in g.values():
+        if timing.failure:
+            fail(f"{timing.label} failed ({timing.failure}); no report")
+
+    rows = []
+
+    def row(desc, f, target=None, sign=None):
+        best, median = f(lambda x: x.best), f(lambda x: x.median)
+        if target is None:
+            rows.append((desc, best, median, "", None))
+        else:
+            met = best <= target if sign == "<=" else best >= target
+            rows.append((desc, best, median, f"{sign} {target:g}", met))
+
+    q, b, pipe = g["gz_query"], g["gz_build"], g["pipe_query"]
+    isal, zlib = inflater == "isal", inflater == "zlib"
+    row(".gz query MB/s of XML", lambda w: q.nbytes / 1e6 / w(q))
+    if q.rss_mb is not None:
+        rows.append((".gz query peak RSS MB", q.rss_mb, None, f"< {TARGET_QUERY_RSS_MB:g}",
+                     q.rss_mb < TARGET_QUERY_RSS_MB))
+    if "igzip" in g:
+        ig = g["igzip"]
+        row(".gz query time / igzip -dc time", lambda w: w(q) / w(ig),
+            TARGET_GZ_QUERY_VS_IGZIP if isal else None, "<=")
+        row("(.gz build time - build time) / igzip -dc time", lambda w: (w(b) - w(t["build"])) / w(ig),
+            TARGET_GZ_BUILD_EXTRA_VS_IGZIP if isal else None, "<=")
+    row("<(gzip -dc) query time / .gz query time", lambda w: w(pipe) / w(q),
+        TARGET_PIPE_VS_GZ_QUERY if isal else None, ">=")
+    row(".gz query time / gzip -dc time", lambda w: w(q) / w(g["gzip"]),
+        TARGET_ZLIB_GZ_QUERY_VS_GZIP if zlib else None, "<=")
+    return g, rows
+
+
+# ---------------------------------------------------------------------------
 # Measuring one corpus
 
 class Measured:
@@ -424,7 +540,7 @@ def settle_in_page_cache(path):
         os.close(fd)
 
 
-def measure(corpus, corvane, baseline, baseline_rev, runs, runner, tmp):
+def measure(corpus, corvane, baseline, baseline_rev, runs, runner, tmp, inflater):
     xml, twin, author = corpus.xml, corpus.twin, corpus.author
     xml_size = xml.stat().st_size
     index = tmp / "index"
@@ -498,12 +614,13 @@ def measure(corpus, corvane, baseline, baseline_rev, runs, runner, tmp):
                                         [str(baseline), "-name", author, "-in", str(base_index)],
                                         base_index.stat().st_size, n)
         base_index.unlink(missing_ok=True)
-    index.unlink(missing_ok=True)
-
     for key in ("query", "build", "idx_query", "cat_xml", "cat_idx"):
         if t[key].failure:
             fail(f"{t[key].label} failed ({t[key].failure}); no report")
-    rows = ratio_rows(t, index_size, baseline_rev)
+    gz_timings, gz_rows = measure_compressed(corpus, corvane, inflater, n, runner, tmp, t, bib_out, index)
+    index.unlink(missing_ok=True)
+    rows = ratio_rows(t, index_size, baseline_rev) + gz_rows
+    t.update(gz_timings)
     return Measured(corpus, count_line, index_size, built_size, t, rows)
 
 
@@ -572,10 +689,11 @@ def ratio_rows(t, index_size, baseline_rev):
     return rows
 
 
-def count_instructions(icount, corvane, corpus, tmp):
+def count_instructions(icount, corvane, corpus, tmp, bibliography=None):
     """Instructions the one-thread bibliography query executes, per byte of
-    the file: repeatable where wall times are not."""
-    argv = [str(icount), str(corvane), "-name", corpus.author, str(corpus.xml)]
+    the file: repeatable where wall times are not. With BIBLIOGRAPHY (the
+    compressed corpus), that query, counted on all its threads."""
+    argv = [str(icount), str(corvane), "-name", corpus.author, str(bibliography or corpus.xml)]
     note(f"counting instructions: CORVANE_THREADS=1 {shlex.join(argv)}")
     t0 = time.perf_counter()
     with open(tmp / "icount.out", "wb") as out:
@@ -600,19 +718,20 @@ def fmt_row(cols, widths):
 
 def timing_table(timings):
     widths = [(max(len(t.label) for t in timings), "<"), (8, ">"), (8, ">"), (9, ">"),
-              (11, ">"), (7, ">"), (9, ">")]
-    lines = [fmt_row(["run", "best s", "median s", "MB/s", "peak RSS MB", "CPU s", "load"],
-                     widths)]
+              (11, ">"), (7, ">"), (6, ">"), (6, ">"), (9, ">")]
+    lines = [fmt_row(["run", "best s", "median s", "MB/s", "peak RSS MB", "CPU s", "user s",
+                      "sys s", "load"], widths)]
     for t in timings:
         if t.failure:
-            lines.append(fmt_row([t.label, "failed", "", "", "", "", ""], widths)
+            lines.append(fmt_row([t.label, "failed", "", "", "", "", "", "", ""], widths)
                          + f"  ({t.failure})")
             continue
         loads = [r.load for r in t.runs]
         rss = "n/a" if t.rss_mb is None else f"{t.rss_mb:.1f}"
         lines.append(fmt_row([
             t.label, f"{t.best:.3f}", f"{t.median:.3f}", f"{t.nbytes / 1e6 / t.best:.1f}",
-            rss, f"{t.cpu:.2f}", f"{min(loads):.2f}-{max(loads):.2f}"], widths))
+            rss, f"{t.cpu:.2f}", f"{t.user:.2f}", f"{t.system:.2f}",
+            f"{min(loads):.2f}-{max(loads):.2f}"], widths))
     return lines
 
 
@@ -671,7 +790,7 @@ def command_lines(measured, shown):
     replaced by the words in SHOWN, so the lines stay short."""
     shown = dict(shown)
     for m in measured:
-        shown.update({str(m.corpus.xml): "XML", m.corpus.author: "A"})
+        shown.update({str(m.corpus.xml): "XML", str(m.corpus.gz): "GZ", m.corpus.author: "A"})
         if m.corpus.twin:
             shown[str(m.corpus.twin)] = "XML-UTF8"
     timings = list(measured[0].timings.values())
@@ -704,6 +823,9 @@ def main():
     ap.add_argument("--build-dir", type=Path,
                     help="Release build directory (default CACHE/build); must be outside the repo")
     ap.add_argument("--author", help="the author to query (default: the corpus's most prolific)")
+    ap.add_argument("--inflater", choices=["auto", "isal", "zlib"], default="auto",
+                    help="the library that inflates .gz input: built with it (auto: ISA-L where "
+                         "found), or, with --binary, the one that binary uses; picks the .gz targets")
     ap.add_argument("--baseline", metavar="REV",
                     help="also time corvane built from git revision REV (in a temporary "
                          "worktree) as a peer")
@@ -712,8 +834,8 @@ def main():
                          "instructions' on standard error): also report instructions per input "
                          "byte of the one-thread bibliography query on the smallest corpus")
     ap.add_argument("--gen-dblp", type=Path, metavar="PATH",
-                    help="cross-check: use corpora of the older generator gen-dblp at PATH "
-                         "instead of bench/gen_corpus.py")
+                    help="also measure corpora of the same sizes made by the generator gen-dblp "
+                         "at PATH (not part of this repository), after those of bench/gen_corpus.py")
     ap.add_argument("--save", action="store_true",
                     help="write the report to bench/results/<date>-<host>.txt")
     a = ap.parse_args()
@@ -724,6 +846,8 @@ def main():
         ap.error("--mb must be positive")
     if a.xml and a.mb:
         ap.error("give --xml or --mb, not both")
+    if a.xml and a.gen_dblp:
+        ap.error("give --xml or --gen-dblp, not both")
     cache = a.cache.resolve()
     if REPO in cache.parents or cache == REPO:
         ap.error(f"--cache {cache} is inside the repository")
@@ -735,33 +859,46 @@ def main():
 
     if a.xml:
         corpora = [given_corpus(a.xml, a.author)]
-    elif a.gen_dblp:
-        corpora = [gen_dblp_corpus(cache, mb, a.gen_dblp.resolve(), a.author) for mb in sizes]
     else:
         corpora = [our_corpus(cache, mb, a.author) for mb in sizes]
+        if a.gen_dblp:
+            corpora += [gen_dblp_corpus(cache, mb, a.gen_dblp.resolve(), a.author) for mb in sizes]
+
+    for corpus in corpora:
+        corpus.gz = ensure_compressed(cache, corpus.xml)
 
     if a.binary:
         corvane = a.binary.resolve()
         source = "given binary"
+        inflater = None if a.inflater == "auto" else a.inflater
     else:
         build_dir = (a.build_dir or cache / "build").resolve()
         if REPO in build_dir.parents or build_dir == REPO:
             fail(f"--build-dir {build_dir} is inside the repository")
-        corvane = build(REPO, build_dir)
+        corvane = build(REPO, build_dir, a.inflater)
+        inflater = inflater_of(build_dir)
         source = f"built from {describe_source(REPO)}"
+    source += f", .gz inflated by {inflater or 'an inflater not known (give --inflater)'}"
 
     with tempfile.TemporaryDirectory(prefix="corvane-bench-") as tmp_name:
         tmp = Path(tmp_name)
         runner = Runner(tmp, gnu_time)
         baseline = build_baseline(a.baseline, tmp) if a.baseline else None
         load_at_start = load_average()
-        measured = [measure(c, corvane, baseline, a.baseline, a.runs, runner, tmp) for c in corpora]
-        counted = None
+        measured = [measure(c, corvane, baseline, a.baseline, a.runs, runner, tmp, inflater)
+                    for c in corpora]
+        counted = []
         if a.icount:
-            smallest = min(corpora, key=lambda c: c.xml.stat().st_size)
-            counted = (smallest, *count_instructions(a.icount.resolve(), corvane, smallest, tmp))
+            # The smallest corpus of each generator (the first word of its origin),
+            # plain and compressed.
+            for kind in dict.fromkeys(c.origin.split()[0] for c in corpora):
+                smallest = min((c for c in corpora if c.origin.split()[0] == kind),
+                               key=lambda c: c.xml.stat().st_size)
+                plain = count_instructions(a.icount.resolve(), corvane, smallest, tmp)
+                compressed = count_instructions(a.icount.resolve(), corvane, smallest, tmp, smallest.gz)
+                counted.append((smallest, *plain, compressed[0]))
         shown = {str(corvane): "corvane", str(tmp / "index"): "IDX", str(tmp / "index-timed"): "IDX",
-                 str(tmp / "baseline-index"): "IDX"}
+                 str(tmp / "baseline-index"): "IDX", str(tmp / "gz-index"): "IDX"}
         if baseline:
             shown[str(baseline)] = f"corvane@{a.baseline}"
 
@@ -772,25 +909,28 @@ def main():
         f"corvane: {corvane} ({source})",
         f"method:  1 warm-up + {a.runs} timed runs each, files in the page cache (each dropped and",
         "         read back once first); wall time;",
-        "         peak RSS (highest over runs) and CPU s (user+sys, lowest over runs) from GNU time;",
+        "         peak RSS (highest over runs), CPU s (user+sys, lowest over runs), user s and",
+        "         sys s (medians over runs) from GNU time;",
         "         MB = 10^6 bytes; load = 1-min load average before each timed run "
         f"({load_at_start:.2f} at start)",
     ]
     for m in measured:
         out += ["", *corpus_section(m)]
-    if counted:
-        corpus, count, arch, seconds = counted
+    for corpus, count, arch, seconds, count_gz in counted:
         size = corpus.xml.stat().st_size
         out += ["", f"instructions ({a.icount.name}, {arch}, {seconds:.0f} s under emulation):",
                 f"  CORVANE_THREADS=1 corvane -name A XML on the {corpus.label} corpus: "
                 f"{count:,} instructions, {count / size:.2f} per input byte "
-                f"(target <= {TARGET_INSTRUCTIONS_PER_BYTE:g} for x86-64)"]
+                f"(target <= {TARGET_INSTRUCTIONS_PER_BYTE:g} for x86-64)",
+                f"  CORVANE_THREADS=1 corvane -name A GZ (the same, gzip -6; all threads): "
+                f"{count_gz:,} instructions, {count_gz / size:.2f} per byte of XML"]
     out += [
         "",
         "best, median: from the best and the median wall times; RSS ratios use the highest peak;",
         "targets are judged on the best times.",
         "",
         "commands (XML = corpus, declared ISO-8859-1; XML-UTF8 = the same declared UTF-8;",
+        "          GZ = XML compressed with gzip -6;",
         "          IDX = index file; A = author; standard output to /dev/null):",
         *command_lines(measured, shown),
         f"total time of this run: {time.perf_counter() - t_start:.0f} s",

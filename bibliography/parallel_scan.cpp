@@ -84,9 +84,10 @@ PartEnd readPart(Tokenizer& tokenizer, RecordReader& reader, FileRangeSource& fi
 class LaterPart {
  public:
   LaterPart(int fd, const std::string& path, std::uint64_t begin, std::vector<std::uint64_t> limits,
-            const ReadingState& start, RecordSink& sink, std::size_t blockSize, MaskKernel kernel)
+            const ReadingState& start, RecordSink& sink, std::size_t blockSize, MaskKernel kernel,
+            ReadProgress* progress)
       : begin_(begin),
-        file_(fd, path, begin),
+        file_(fd, path, begin, progress),
         tokenizer_(file_, lookupEntity, charsetReader, start.tokenizer, blockSize, kernel),
         sink_(sink.sinkForLaterPart()),
         reader_(*sink_, start.records),
@@ -175,8 +176,8 @@ std::vector<std::uint64_t> chooseSplits(int fd, std::uint64_t size, std::size_t 
 
 std::optional<Error> scanInParts(int fd, const std::string& path,
                                  const std::vector<std::uint64_t>& splits, RecordSink& sink,
-                                 std::size_t blockSize, MaskKernel kernel) {
-  FileRangeSource file(fd, path, 0);
+                                 std::size_t blockSize, MaskKernel kernel, ReadProgress* progress) {
+  FileRangeSource file(fd, path, 0, progress);
   Tokenizer tokenizer(file, lookupEntity, charsetReader, blockSize, kernel);
   RecordReader::prepare(tokenizer);
   RecordReader reader(sink);
@@ -205,7 +206,7 @@ std::optional<Error> scanInParts(int fd, const std::string& path,
     parts.push_back(std::make_unique<LaterPart>(
         fd, path, limits[i],
         std::vector<std::uint64_t>(limits.begin() + static_cast<std::ptrdiff_t>(i) + 1, limits.end()),
-        start, sink, blockSize, kernel));
+        start, sink, blockSize, kernel, progress));
     if (!parts.back()->start()) {
       parts.pop_back();
       break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bibliography/record_sink.h"
+#include "io/read_progress.h"
 #include "text/error.h"
 #include "xml/tokenizer.h"
 
@@ -28,11 +29,13 @@ std::vector<std::uint64_t> chooseSplits(int fd, std::uint64_t size, std::size_t 
 // the error and its line number are those of one reader from start to end:
 // the earliest error in the file wins. A declared encoding other than
 // UTF-8 or a single-byte one reads the whole file in one part.
-// Gives the tokenizer's error, as it reads there.
+// Gives the tokenizer's error, as it reads there. Every part adds what it
+// reads to `progress`, when there is one.
 [[nodiscard]] std::optional<Error> scanInParts(int fd, const std::string& path,
                                                const std::vector<std::uint64_t>& splits,
                                                RecordSink& sink,
                                                std::size_t blockSize = Tokenizer::kDefaultBlock,
-                                               MaskKernel kernel = fastestMaskKernel());
+                                               MaskKernel kernel = fastestMaskKernel(),
+                                               ReadProgress* progress = nullptr);
 
 }  // namespace corvane

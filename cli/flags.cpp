@@ -73,6 +73,9 @@ FlagParseResult parseFlags(std::span<const std::string_view> arguments) {
     const FlagDefinition* flag = findFlag(name);
     if (flag == nullptr) {
       if (name == "help" || name == "h") return CommandLineStop{usageText(invocationName)};
+      // Not in the usage text, which stays as it always was.
+      if (name == "version")
+        return CommandLineStop{.output = "corvane " CORVANE_VERSION "\n", .exitStatus = 0};
       return stopWithError(invocationName, "flag provided but not defined: -", name);
     }
     if (equals != std::string_view::npos) {

@@ -19,11 +19,14 @@ struct CommandLine {
   std::vector<std::string> positional;
 };
 
-// Parsing ended the run: write `diagnostics` to standard error, then exit
-// with `exitStatus`. Holds the error line and the usage text, or the usage
-// text alone for a help request.
+// Parsing ended the run: write `diagnostics` to standard error and `output`
+// to standard output, then exit with `exitStatus`. The diagnostics are the
+// error line and the usage text, or the usage text alone for a help
+// request; the output is the version line of a version request, which
+// exits with 0.
 struct CommandLineStop {
-  std::string diagnostics;
+  std::string diagnostics{};
+  std::string output{};
   int exitStatus = 2;
 };
 

@@ -11,15 +11,31 @@
 // were most of a build's faults. A block rounded up to 2 MiB keeps unused
 // room only while it is small, and a query asks for few such blocks.
 // Everything else goes to malloc as before; every block goes back to free.
+//
+// A large block freed goes back to the system at once, rather than being
+// kept by the allocator for a later request, which it does by default once
+// a block that size has been freed: an index build frees tens of megabytes
+// (the arrays that doubled, a later part's lookup) while it still needs
+// new memory of other sizes, and the kept blocks only raised its peak.
 #include <sys/mman.h>
 
 #include <cstdlib>
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLargeBlock = kHugePage / 4;
+
+#if defined(__GLIBC__)
+// Set before main, so every large block is mapped on its own from the start.
+[[maybe_unused]] const bool kLargeBlocksMapped =
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock)) == 1;
+#endif
 
 void* allocate(std::size_t size) {
   if (size >= kLargeBlock) {

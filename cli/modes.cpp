@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "bibliography/scan.h"
+#include "cli/index_output.h"
 #include "cli/logger.h"
+#include "cli/progress_line.h"
 #include "cli/report.h"
 #include "coauthors/background_pairing.h"
 #include "coauthors/coauthor_index.h"
@@ -97,6 +99,15 @@ std::string namesInProse(std::span<const char* const> names) {
   return prose;
 }
 
+// The scan of the bibliography file, with its progress on a terminal,
+// which is gone again when the scan returns.
+std::optional<Error> scanBibliography(const std::string& path, RecordSink& sink, ScanSettings settings) {
+  ReadProgress progress;
+  const ProgressLine line(progress, path);
+  settings.progress = &progress;
+  return parseFile(path, sink, settings);
+}
+
 }  // namespace
 
 std::optional<RunMode> chooseMode(const CommandLine& commandLine, const ScanSettings& scan) {
@@ -150,7 +161,8 @@ std::optional<Error> runMode(const BibliographyQuery& query) {
   // Only the queried author's co-authors are kept: the scan still reads and
   // checks the whole file, but builds nothing else.
   QuerySink sink(query.name);
-  if (std::optional<Error> failure = parseFile(query.bibliographyPath, sink, query.scan)) return failure;
+  if (std::optional<Error> failure = scanBibliography(query.bibliographyPath, sink, query.scan))
+    return failure;
   const SingleAuthorCoauthors& coauthors = sink.coauthors();
   std::vector<std::string_view> names;
   names.reserve(coauthors.setSize());
@@ -169,14 +181,15 @@ std::optional<Error> runMode(const IndexBuild& build) {
   // Names are looked up on a thread of their own while the file is read.
   BackgroundPairing pairing;
   IndexSink sink(pairing);
-  if (std::optional<Error> failure = parseFile(build.bibliographyPath, sink, build.scan)) return failure;
+  if (std::optional<Error> failure = scanBibliography(build.bibliographyPath, sink, build.scan))
+    return failure;
   const CoauthorIndex autToCoaut = std::move(pairing).finish();
-  const Result<OpenFile> file = createForWriting(build.out);
-  if (!file) return Error(formatMessage("%v\n", {file.error().message()}));
-  FileSink output(file->descriptor(), build.out);
-  if (std::optional<Error> failure = encodeIndex(output, mapToSlice(autToCoaut))) {
-    return Error(formatMessage("Error while encoding : %v\n", {failure->message()}));
-  }
+  Result<IndexOutput> output = IndexOutput::open(build.out);
+  if (!output) return Error(formatMessage("%v\n", {output.error().message()}));
+  FileSink file(output->descriptor(), build.out);
+  std::optional<Error> failure = encodeIndex(file, mapToSlice(autToCoaut));
+  if (!failure) failure = output->complete();
+  if (failure) return Error(formatMessage("Error while encoding : %v\n", {failure->message()}));
   return std::nullopt;
 }
 

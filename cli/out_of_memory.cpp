@@ -7,7 +7,9 @@
 #include <exception>
 #include <new>
 
+#include "cli/interruption.h"
 #include "cli/logger.h"
+#include "cli/progress_line.h"
 #include "cli/run.h"
 
 namespace corvane {
@@ -28,8 +30,8 @@ bool memoryRanOut(const std::exception_ptr& uncaught) {
 
 // A failed allocation is not caught anywhere, so it ends here, on the
 // thread that made it. The other threads are not waited for: the process
-// ends at once, and what a build has written of its index stays, as after
-// a failed write.
+// ends at once, and a build's unfinished index file goes, as after a failed
+// write.
 [[noreturn]] void endRun() {
   const std::exception_ptr uncaught = std::current_exception();
   if (uncaught && memoryRanOut(uncaught)) {
@@ -42,9 +44,11 @@ bool memoryRanOut(const std::exception_ptr& uncaught) {
     // The log line takes a few small allocations, which still succeed when
     // a large one has failed; if they do not, the status still tells.
     try {
+      eraseProgressLine();
       logPrint("Out of memory\n");
     } catch (...) {
     }
+    removeFileOfInterruptedRun();
     std::_Exit(kRunFailed);
   }
   if (previousHandler) previousHandler();

@@ -18,7 +18,8 @@ constexpr int kCompleted = 0;
 
 int run(const FlagParseResult& parsed) {
   if (const auto* stop = std::get_if<CommandLineStop>(&parsed)) {
-    writeBestEffort(STDERR_FILENO, stop->diagnostics);
+    if (!stop->diagnostics.empty()) writeBestEffort(STDERR_FILENO, stop->diagnostics);
+    if (!stop->output.empty()) writeBestEffort(STDOUT_FILENO, stop->output);
     return stop->exitStatus;
   }
   const CommandLine& commandLine = std::get<CommandLine>(parsed);

@@ -10,7 +10,8 @@ inline constexpr int kRunFailed = 1;
 // Every failure of the run reaches this one place as a value, which turns
 // it into its log line and status 1; no other part of the program ends a
 // run or reports its failure, but for memory running out
-// (cli/out_of_memory.h), which any thread may meet.
+// (cli/out_of_memory.h), which any thread may meet, and a signal that
+// interrupts an index build (cli/interruption.h).
 int run(const FlagParseResult& parsed);
 
 }  // namespace corvane

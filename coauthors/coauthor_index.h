@@ -15,8 +15,9 @@ namespace corvane {
 // set of that author's co-authors.
 //
 // Names are stored once and referred to by 32-bit ids. While records come
-// in, only each record's ids are kept, back to back, so repeated pairs cost
-// nothing; finishing lists for every author the records it appears in.
+// in, only each record's ids are kept, back to back behind their number
+// (RecordIds), so repeated pairs cost nothing; finishing lists for every
+// author where its records begin.
 // The sets themselves are never stored: a reader works out those of a range
 // of authors when it needs them (AuthorSets), which costs about what
 // reading stored ones would, and keeps the build's memory to the records.
@@ -28,8 +29,8 @@ class CoauthorIndex {
  public:
   std::size_t authorCount() const { return names_.size(); }
   std::string_view name(NameId id) const { return names_[id]; }
-  // Asks the processor early for name `id`.
-  void prefetchName(NameId id) const { names_.prefetch(id); }
+  // Reads names; for a loop that stores bytes (see NameRecords::Reader).
+  NameRecords::Reader nameReader() const { return names_.reader(); }
   // Where author `id` appears, in the order of the records.
   const Appearance* appearancesBegin(NameId id) const { return appearancesAt(id); }
   const Appearance* appearancesEnd(NameId id) const { return appearancesAt(id + 1); }
@@ -37,27 +38,22 @@ class CoauthorIndex {
   const Appearance* allAppearancesEnd() const {
     return appearancesAt(static_cast<NameId>(authorCount()));
   }
-  // The records' ids, back to back, which an appearance points into.
-  const NameId* recordIds() const { return recordIds_.data(); }
+  // The records (RecordIds), which an appearance points into.
+  const NameId* records() const { return records_.data(); }
   // At least the size of author `id`'s set, read off its records alone:
   // each of them may pair it with all its other positions.
-  std::uint64_t setSizeBound(NameId id) const {
-    std::uint64_t bound = 0;
-    for (const Appearance* it = appearancesBegin(id); it != appearancesEnd(id); ++it)
-      bound += it->size - 1;
-    return bound;
-  }
+  std::uint64_t setSizeBound(NameId id) const { return byAuthor_.setSizeBounds[id]; }
 
  private:
   friend class CoauthorIndexBuilder;
-  CoauthorIndex(NameRecords names, std::vector<NameId> recordIds, AppearancesByAuthor byAuthor)
-      : names_(std::move(names)), recordIds_(std::move(recordIds)), byAuthor_(std::move(byAuthor)) {}
+  CoauthorIndex(NameRecords names, RecordIds records, AppearancesByAuthor byAuthor)
+      : names_(std::move(names)), records_(std::move(records)), byAuthor_(std::move(byAuthor)) {}
   const Appearance* appearancesAt(NameId id) const {
     return byAuthor_.appearances.get() + byAuthor_.firstAppearance[id];
   }
 
   NameRecords names_;
-  std::vector<NameId> recordIds_;
+  RecordIds records_;
   AppearancesByAuthor byAuthor_;
 };
 
@@ -68,8 +64,8 @@ class CoauthorIndexBuilder {
   template <class Names>
   void addRecord(const Names& names) {
     if (!recordPairs(names.size())) return;
-    names_.internAll(names, recordIds_);
-    recordEnds_.push_back(recordIds_.size());
+    records_.push_back(static_cast<NameId>(names.size()));
+    names_.internAll(names, records_);
   }
 
   // Adds every record of `batch`, as addRecord would one by one. The names
@@ -87,8 +83,7 @@ class CoauthorIndexBuilder {
 
  private:
   NameTable names_;
-  std::vector<NameId> recordIds_;
-  std::vector<std::size_t> recordEnds_;
+  RecordIds records_;
 };
 
 }  // namespace corvane

@@ -18,37 +18,36 @@ class CoauthorLists {
    public:
     class iterator {
      public:
-      iterator(const CoauthorIndex* index, const NameId* at, const NameId* aheadEnd)
-          : index_(index), at_(at), aheadEnd_(aheadEnd) {}
-      std::string_view operator*() const { return index_->name(*at_); }
+      iterator(NameRecords::Reader names, const NameId* at) : names_(names), at_(at) {}
+      std::string_view operator*() const { return names_[*at_]; }
       // The names lie all over memory: walking a list, ask ahead for the
       // name kAhead members on. Most lists are short, so the asking runs on
-      // into the lists worked out after this one, which the walk reads next.
+      // into the lists worked out after this one, which the walk reads next,
+      // and past the last of them (AuthorSets::kReadableAfter).
       iterator& operator++() {
         ++at_;
-        if (aheadEnd_ - at_ > kAhead) index_->prefetchName(at_[kAhead]);
+        names_.prefetch(at_[kAhead]);
         return *this;
       }
       bool operator!=(const iterator& other) const { return at_ != other.at_; }
       bool operator==(const iterator& other) const { return at_ == other.at_; }
 
      private:
-      static constexpr std::ptrdiff_t kAhead = 32;
-      const CoauthorIndex* index_;
+      static constexpr std::size_t kAhead = 32;
+      static_assert(kAhead < AuthorSets::kReadableAfter, "at_[kAhead] is read at the end too");
+      NameRecords::Reader names_;
       const NameId* at_;
-      const NameId* aheadEnd_;
     };
-    // `aheadEnd`: how far past `ids` member ids may be read to ask ahead.
-    Names(const CoauthorIndex& index, std::span<const NameId> ids, const NameId* aheadEnd)
-        : index_(&index), ids_(ids), aheadEnd_(aheadEnd) {}
+    // `ids` are a set of an AuthorSets, which may be read on past their end.
+    Names(const CoauthorIndex& index, std::span<const NameId> ids)
+        : names_(index.nameReader()), ids_(ids) {}
     std::size_t size() const { return ids_.size(); }
-    iterator begin() const { return {index_, ids_.data(), aheadEnd_}; }
-    iterator end() const { return {index_, ids_.data() + ids_.size(), aheadEnd_}; }
+    iterator begin() const { return {names_, ids_.data()}; }
+    iterator end() const { return {names_, ids_.data() + ids_.size()}; }
 
    private:
-    const CoauthorIndex* index_;
+    NameRecords::Reader names_;
     std::span<const NameId> ids_;
-    const NameId* aheadEnd_;
   };
 
   // Walks ranges of authors, working out their sets as it goes.
@@ -61,7 +60,7 @@ class CoauthorLists {
     void forEachEntryIn(std::size_t first, std::size_t last, F&& f) {
       sets_.workOut(first, last);
       for (auto id = static_cast<NameId>(first); id < last; ++id) {
-        f(index_->name(id), Names(*index_, sets_.of(id), sets_.end()));
+        f(index_->name(id), Names(*index_, sets_.of(id)));
       }
     }
     // The co-author relation is symmetric, so the sizes alone tell how

@@ -17,15 +17,16 @@ std::string_view NameRecords::longName(const char* at) {
 
 void NameRecords::add(std::string_view name) {
   const std::size_t id = size_;
-  if (id == kFirstRecords * ((std::size_t{1} << origins_.size()) - 1)) {
-    // The segment's last record is followed by room to spare, which pads
-    // its name (what those bytes hold means nothing).
-    const std::size_t records = kFirstRecords << origins_.size();
+  if (id == kFirstRecords * chunkOrigins_.size()) {
+    // Each segment holds as many records as those before it and
+    // kFirstRecords more. Its last record is followed by room to spare,
+    // which pads its name (what those bytes hold means nothing).
+    const std::size_t records = id + kFirstRecords;
     blocks_.push_back(std::unique_ptr<char[]>(
         new char[records * kRecordBytes + kRecordBytes + ByteBuffer::kReadableAfter]));
     const auto block = reinterpret_cast<std::uintptr_t>(blocks_.back().get());
     const std::uintptr_t first = block + (-block & (kRecordBytes - 1));
-    origins_.push_back(first - id * kRecordBytes);
+    chunkOrigins_.resize(chunkOrigins_.size() + records / kFirstRecords, first - id * kRecordBytes);
   }
   ++size_;
   char* const at = record(static_cast<NameId>(id));

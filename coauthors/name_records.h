@@ -1,5 +1,4 @@
 #pragma once
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,21 +17,46 @@ using NameId = std::uint32_t;
 // so the views handed out stay valid as long as the records, also when
 // they are moved.
 class NameRecords {
+  // Where each run of kFirstRecords ids would begin were its first id 0
+  // (see origins_).
+  using ChunkOrigin = std::uintptr_t;
+
  public:
+  // Reads names by id. A reader is a copy of the one pointer a name takes,
+  // so a loop that holds it keeps that pointer in a register even while it
+  // stores bytes, which could otherwise be taken for stores to the records'
+  // own fields. It stays valid until the next name is added.
+  class Reader {
+   public:
+    std::string_view operator[](NameId id) const {
+      const char* at = record(id);
+      const auto size = static_cast<unsigned char>(at[kSizeAt]);
+      if (size <= kInlineBytes) [[likely]]
+        return std::string_view(at, size);
+      return longName(at);
+    }
+    void prefetch(NameId id) const { __builtin_prefetch(record(id)); }
+
+   private:
+    friend class NameRecords;
+    explicit Reader(const ChunkOrigin* chunkOrigins) : chunkOrigins_(chunkOrigins) {}
+    // A record's address is one load and a multiply-add from its id.
+    const char* record(NameId id) const {
+      return reinterpret_cast<const char*>(chunkOrigins_[id >> kFirstRecordsBits] +
+                                           std::size_t{id} * kRecordBytes);
+    }
+    const ChunkOrigin* chunkOrigins_;
+  };
+
   // Adds `name`, the next id.
   void add(std::string_view name);
 
-  std::string_view operator[](NameId id) const {
-    const char* at = record(id);
-    const auto size = static_cast<unsigned char>(at[kSizeAt]);
-    if (size <= kInlineBytes) [[likely]]
-      return std::string_view(at, size);
-    return longName(at);
-  }
+  Reader reader() const { return Reader(chunkOrigins_.data()); }
+  std::string_view operator[](NameId id) const { return reader()[id]; }
   // Every name handed out is followed by at least ByteBuffer::kReadableAfter
   // readable bytes, so it may be copied on with a fixed-size move.
   static constexpr bool kPaddedNames = true;
-  void prefetch(NameId id) const { __builtin_prefetch(record(id)); }
+  void prefetch(NameId id) const { reader().prefetch(id); }
   std::size_t size() const { return size_; }
 
  private:
@@ -53,11 +77,7 @@ class NameRecords {
   // Long names are kept one after the other in blocks of at least this size.
   static constexpr std::size_t kLongNamesBlock = std::size_t{1} << 16;
 
-  char* record(NameId id) const {
-    const auto segment =
-        static_cast<unsigned>(std::bit_width(std::size_t{id} + kFirstRecords)) - (kFirstRecordsBits + 1);
-    return reinterpret_cast<char*>(origins_[segment] + std::size_t{id} * kRecordBytes);
-  }
+  char* record(NameId id) const { return const_cast<char*>(reader().record(id)); }
   static std::string_view longName(const char* at);
   // Where a long name of `size` bytes is kept, padded.
   char* keepLong(std::size_t size);
@@ -65,9 +85,10 @@ class NameRecords {
   std::size_t size_ = 0;
   // For each segment, where its records would begin were its first id 0:
   // a record's address is then one multiply-add away. (The records are
-  // aligned to their size, so none straddles two cache lines.) And the
+  // aligned to their size, so none straddles two cache lines.) Kept for
+  // every kFirstRecords ids, so the id alone finds its segment's. And the
   // blocks that hold the records and the long names.
-  std::vector<std::uintptr_t> origins_;
+  std::vector<ChunkOrigin> chunkOrigins_;
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* longFree_ = nullptr;
   std::size_t longLeft_ = 0;

@@ -1,18 +1,29 @@
 #include "coauthors/name_table.h"
 
+#include "text/byte_buffer.h"
+#include "text/short_bytes.h"
+
 namespace corvane {
 
+// samePaddedNames reads up to 16 bytes past a name, which names kept or
+// handed over padded allow.
+static_assert(ByteBuffer::kReadableAfter >= 16);
+
+template <bool kPadded>
 std::size_t NameTable::slotFor(std::string_view name, std::uint32_t hash) const {
   std::size_t i = home(hash);
   for (;; i = (i + 1) & (slots_.size() - 1)) {
     const Slot slot = slots_[i];
     if (slot.idPlusOne == 0) return i;
-    if (slot.hash == hash && sameBytes(names_[slot.idPlusOne - 1], name)) return i;
+    if (slot.hash != hash) continue;
+    const std::string_view kept = names_[slot.idPlusOne - 1];
+    if (kPadded ? samePaddedNames(kept, name) : sameBytes(kept, name)) return i;
   }
 }
 
+template <bool kPadded>
 NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
-  const std::size_t i = slotFor(name, hash);
+  const std::size_t i = slotFor<kPadded>(name, hash);
   if (slots_[i].idPlusOne != 0) return slots_[i].idPlusOne - 1;
   const auto id = static_cast<NameId>(names_.size());
   names_.add(name);
@@ -21,8 +32,11 @@ NameId NameTable::intern(std::string_view name, std::uint32_t hash) {
   return id;
 }
 
+template NameId NameTable::intern<false>(std::string_view name, std::uint32_t hash);
+template NameId NameTable::intern<true>(std::string_view name, std::uint32_t hash);
+
 std::optional<NameId> NameTable::find(std::string_view name) const {
-  const Slot slot = slots_[slotFor(name, hashOf(name))];
+  const Slot slot = slots_[slotFor<false>(name, hashOf(name))];
   if (slot.idPlusOne == 0) return std::nullopt;
   return slot.idPlusOne - 1;
 }

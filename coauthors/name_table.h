@@ -23,18 +23,21 @@ class NameTable {
  public:
   NameTable() : slots_(kFirstSlots) {}
 
-  NameId intern(std::string_view name) { return intern(name, hashOf(name)); }
+  NameId intern(std::string_view name) { return intern<false>(name, hashOf(name)); }
   // Interns every name of `names` (size() and operator[] giving
-  // std::string_view) and appends their ids to `ids`, in order.
-  template <class Names>
-  void internAll(const Names& names, std::vector<NameId>& ids);
+  // std::string_view) and appends their ids to `ids` (push_back), in order.
+  template <class Names, class Ids>
+  void internAll(const Names& names, Ids& ids);
   std::optional<NameId> find(std::string_view name) const;
 
   std::string_view operator[](NameId id) const { return names_[id]; }
   std::size_t size() const { return names_.size(); }
   // The names without the means to find them, for a table that is done
-  // with finding.
-  NameRecords names() && { return std::move(names_); }
+  // with finding: the slots go at once.
+  NameRecords names() && {
+    std::vector<Slot>().swap(slots_);
+    return std::move(names_);
+  }
 
  private:
   // A slot holds the name's hash, to rule out most other names without
@@ -50,8 +53,13 @@ class NameTable {
     return static_cast<std::uint32_t>(hashName(name));
   }
   std::size_t home(std::uint32_t hash) const { return hash & (slots_.size() - 1); }
-  // The slot that holds `name`, or the empty one where it would go.
+  // The slot that holds `name`, or the empty one where it would go. With
+  // kPadded, `name` is followed by at least ByteBuffer::kReadableAfter
+  // readable bytes, as the table's own names are, and the two are compared
+  // with fixed-size loads up to 32 bytes.
+  template <bool kPadded>
   std::size_t slotFor(std::string_view name, std::uint32_t hash) const;
+  template <bool kPadded>
   NameId intern(std::string_view name, std::uint32_t hash);
   void grow();
 
@@ -59,8 +67,8 @@ class NameTable {
   NameRecords names_;
 };
 
-template <class Names>
-void NameTable::internAll(const Names& names, std::vector<NameId>& ids) {
+template <class Names, class Ids>
+void NameTable::internAll(const Names& names, Ids& ids) {
   const std::size_t n = names.size();
   std::uint32_t hashes[kBatch];
   for (std::size_t first = 0; first < n; first += kBatch) {
@@ -75,7 +83,8 @@ void NameTable::internAll(const Names& names, std::vector<NameId>& ids) {
       const Slot slot = slots_[home(hashes[i])];
       if (slot.idPlusOne != 0 && slot.hash == hashes[i]) names_.prefetch(slot.idPlusOne - 1);
     }
-    for (std::size_t i = 0; i < count; ++i) ids.push_back(intern(names[first + i], hashes[i]));
+    constexpr bool kPadded = requires { requires Names::kPaddedNames; };
+    for (std::size_t i = 0; i < count; ++i) ids.push_back(intern<kPadded>(names[first + i], hashes[i]));
   }
 }
 

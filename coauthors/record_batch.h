@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "text/name_list.h"
@@ -21,11 +22,17 @@ class RecordBatch {
   void add(const Names& names) {
     const std::size_t n = names.size();
     if (!recordPairs(n)) return;
-    for (std::size_t i = 0; i < n; ++i) {
-      if constexpr (requires { requires Names::kPaddedNames; }) {
-        names_.addPadded(names[i]);
-      } else {
-        names_.add(names[i]);
+    if constexpr (std::is_same_v<Names, NameList>) {
+      // A record as the scan hands it over: its names' bytes are back to
+      // back already.
+      names_.addAll(names);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        if constexpr (requires { requires Names::kPaddedNames; }) {
+          names_.addPadded(names[i]);
+        } else {
+          names_.add(names[i]);
+        }
       }
     }
     recordEnds_.push_back(names_.size());

@@ -5,53 +5,80 @@
 #include "parallel/parallel_chunks.h"
 
 namespace corvane {
+namespace {
 
-AppearancesByAuthor sortByAuthor(const std::vector<NameId>& recordIds,
-                                 std::vector<std::size_t> recordEnds, std::size_t authors,
-                                 std::size_t workers) {
-  const std::size_t records = recordEnds.size();
-  const std::size_t stretches = std::max<std::size_t>(1, std::min(workers, records));
-  // Stretches of about as many names each, cut between records.
-  std::vector<std::size_t> firstRecord(stretches + 1, records);
-  for (std::size_t s = 0; s < stretches; ++s) {
-    const std::size_t names = recordIds.size() / stretches * s;
-    firstRecord[s] = static_cast<std::size_t>(
-        std::upper_bound(recordEnds.begin(), recordEnds.end(), names) - recordEnds.begin());
-  }
-  firstRecord[0] = 0;
-  const auto firstName = [&](std::size_t record) { return record == 0 ? 0 : recordEnds[record - 1]; };
-
-  // Counted per stretch, then turned into where the stretch's next
-  // appearance of each author goes.
-  std::vector<std::vector<std::uint32_t>> next(stretches, std::vector<std::uint32_t>(authors, 0));
-  forEachChunkInParallel(stretches, workers, [&](std::size_t s, std::size_t) {
-    std::uint32_t* const count = next[s].data();
-    const std::size_t end = firstName(firstRecord[s + 1]);
-    for (std::size_t i = firstName(firstRecord[s]); i < end; ++i) ++count[recordIds[i]];
-  });
-  // The appearances are not cleared first: each is put in place once.
-  AppearancesByAuthor sorted{std::vector<std::uint32_t>(authors + 1),
-                             std::unique_ptr<Appearance[]>(new Appearance[recordIds.size()])};
+// Where each of `stretches` stretches of about as many ids begins, cut
+// between records, and where the last ends. The records are walked from
+// the start to find the cuts: a hop a record.
+std::vector<std::size_t> stretchStarts(const RecordIds& records, std::size_t stretches) {
+  std::vector<std::size_t> starts{0};
   std::size_t at = 0;
-  for (std::size_t a = 0; a < authors; ++a) {
-    sorted.firstAppearance[a] = static_cast<std::uint32_t>(at);
-    for (std::vector<std::uint32_t>& stretch : next) {
-      const std::uint32_t count = stretch[a];
-      stretch[a] = static_cast<std::uint32_t>(at);
-      at += count;
-    }
+  for (std::size_t s = 1; s < stretches; ++s) {
+    const std::size_t share = records.size() / stretches * s;
+    while (at < share) at += 1 + records[at];
+    starts.push_back(at);
   }
-  sorted.firstAppearance[authors] = static_cast<std::uint32_t>(at);
+  starts.push_back(records.size());
+  return starts;
+}
+
+// An author's count of appearances in a stretch, then where the stretch's
+// next one goes; and the other names of its records in the stretch. Kept
+// together: the two are met at once.
+struct AuthorTally {
+  std::uint32_t appearances;
+  std::uint32_t otherNames;
+};
+
+}  // namespace
+
+AppearancesByAuthor sortByAuthor(const RecordIds& records, std::size_t authors, std::size_t workers) {
+  const std::size_t stretches = std::max<std::size_t>(1, std::min(workers, records.size()));
+  const std::vector<std::size_t> starts = stretchStarts(records, stretches);
+
+  std::vector<std::vector<AuthorTally>> tallies(stretches,
+                                                std::vector<AuthorTally>(authors, AuthorTally{0, 0}));
   forEachChunkInParallel(stretches, workers, [&](std::size_t s, std::size_t) {
-    std::uint32_t* const place = next[s].data();
+    AuthorTally* const tally = tallies[s].data();
+    const NameId* at = records.data() + starts[s];
+    const NameId* const end = records.data() + starts[s + 1];
+    while (at != end) {
+      const NameId names = *at++;
+      for (const NameId* const recordEnd = at + names; at != recordEnd; ++at) {
+        AuthorTally& t = tally[*at];
+        ++t.appearances;
+        t.otherNames += names - 1;
+      }
+    }
+  });
+  AppearancesByAuthor sorted{std::vector<std::uint32_t>(authors + 1), nullptr,
+                             std::vector<std::uint32_t>(authors)};
+  std::size_t placed = 0;
+  for (std::size_t a = 0; a < authors; ++a) {
+    sorted.firstAppearance[a] = static_cast<std::uint32_t>(placed);
+    std::uint32_t bound = 0;
+    for (std::vector<AuthorTally>& stretch : tallies) {
+      const std::uint32_t count = stretch[a].appearances;
+      bound += stretch[a].otherNames;
+      stretch[a].appearances = static_cast<std::uint32_t>(placed);
+      placed += count;
+    }
+    sorted.setSizeBounds[a] = bound;
+  }
+  sorted.firstAppearance[authors] = static_cast<std::uint32_t>(placed);
+  // Not cleared first: each is put in place once.
+  sorted.appearances.reset(new Appearance[placed]);
+  forEachChunkInParallel(stretches, workers, [&](std::size_t s, std::size_t) {
+    AuthorTally* const place = tallies[s].data();
     Appearance* const appearances = sorted.appearances.get();
-    std::size_t begin = firstName(firstRecord[s]);
-    for (std::size_t r = firstRecord[s]; r < firstRecord[s + 1]; ++r) {
-      const std::size_t end = recordEnds[r];
-      const Appearance record{static_cast<std::uint32_t>(begin),
-                              static_cast<std::uint32_t>(end - begin)};
-      for (std::size_t i = begin; i < end; ++i) appearances[place[recordIds[i]]++] = record;
-      begin = end;
+    const NameId* const begin = records.data();
+    const NameId* at = begin + starts[s];
+    const NameId* const end = begin + starts[s + 1];
+    while (at != end) {
+      const auto record = static_cast<Appearance>(at - begin);
+      const NameId names = *at++;
+      for (const NameId* const recordEnd = at + names; at != recordEnd; ++at)
+        appearances[place[*at].appearances++] = record;
     }
   });
   return sorted;

@@ -53,6 +53,13 @@ Result<OpenFile> createForWriting(const std::string& path) {
   return open(path, O_RDWR | O_CREAT | O_TRUNC);
 }
 
+std::optional<Error> checkWritable(const std::string& path) {
+  // The effective ids decide, as for an open.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    return Error(osErrorText("open", path, errno));
+  return std::nullopt;
+}
+
 std::optional<Error> writeAll(int fd, const char* data, std::size_t size, const std::string& path) {
   return writeWhole(fd, data, size, std::nullopt, path);
 }
@@ -88,7 +95,10 @@ bool isSameRegularFile(const std::string& a, const std::string& b) {
 std::ptrdiff_t FileSource::read(char* dst, std::size_t capacity) {
   for (;;) {
     ssize_t n = ::read(fd_, dst, capacity);
-    if (n >= 0) return n;
+    if (n >= 0) {
+      if (progress_ != nullptr) progress_->add(static_cast<std::size_t>(n));
+      return n;
+    }
     if (errno == EINTR) continue;
     error_ = Error(osErrorText("read", path_, errno));
     return -1;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "io/byte_source.h"
+#include "io/read_progress.h"
 #include "text/error.h"
 
 namespace corvane {
@@ -33,6 +34,10 @@ Result<OpenFile> openForReading(const std::string& path);
 // or emptying it. The error reads as for openForReading.
 Result<OpenFile> createForWriting(const std::string& path);
 
+// Whether the process may open the file at PATH for writing. The error
+// reads as that of opening it would ("open PATH: permission denied").
+std::optional<Error> checkWritable(const std::string& path);
+
 // Writes the whole block, continuing after short writes and interrupts.
 // The error reads "write PATH: description".
 std::optional<Error> writeAll(int fd, const char* data, std::size_t size, const std::string& path);
@@ -53,16 +58,19 @@ std::optional<Error> cutBackTo(int fd, std::uint64_t size, const std::string& pa
 // anything but a regular file (a directory, a device), never do.
 bool isSameRegularFile(const std::string& a, const std::string& b);
 
-// Reads an open file; failures read "read PATH: description".
+// Reads an open file; failures read "read PATH: description". Each block
+// read is added to `progress`, when there is one.
 class FileSource final : public ByteSource {
  public:
-  FileSource(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  FileSource(int fd, std::string path, ReadProgress* progress = nullptr)
+      : fd_(fd), path_(std::move(path)), progress_(progress) {}
   std::ptrdiff_t read(char* dst, std::size_t capacity) override;
   const Error& error() const override { return *error_; }
 
  private:
   int fd_;
   std::string path_;
+  ReadProgress* progress_;
   std::optional<Error> error_;
 };
 

@@ -18,6 +18,7 @@ std::ptrdiff_t FileRangeSource::read(char* dst, std::size_t capacity) {
     const ssize_t n = ::pread(fd_, dst, capacity, static_cast<off_t>(at_));
     if (n >= 0) {
       at_ += static_cast<std::uint64_t>(n);
+      if (progress_ != nullptr) progress_->add(static_cast<std::size_t>(n));
       return n;
     }
     if (errno == EINTR) continue;

@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "io/byte_source.h"
+#include "io/read_progress.h"
 
 namespace corvane {
 
 // Reads a regular file from an offset on, by position, so several readers
 // can share one open file. Its limits are offsets it is told to stop at.
-// Failures read "read PATH: description".
+// Failures read "read PATH: description". Each block read is added to
+// `progress`, when there is one.
 class FileRangeSource final : public ByteSource {
  public:
-  FileRangeSource(int fd, std::string path, std::uint64_t begin)
-      : fd_(fd), path_(std::move(path)), at_(begin) {}
+  FileRangeSource(int fd, std::string path, std::uint64_t begin, ReadProgress* progress = nullptr)
+      : fd_(fd), path_(std::move(path)), at_(begin), progress_(progress) {}
 
   // Offsets to stop at, rising, all beyond what was read so far.
   void stopAt(std::vector<std::uint64_t> limits) {
@@ -41,6 +43,7 @@ class FileRangeSource final : public ByteSource {
   int fd_;
   std::string path_;
   std::uint64_t at_;
+  ReadProgress* progress_;
   std::vector<std::uint64_t> limits_;
   std::size_t nextLimit_ = 0;
   const std::atomic<bool>* abandoned_ = nullptr;

@@ -54,4 +54,29 @@ class PrefixedSource final : public ByteSource {
   std::unique_ptr<ByteSource> owned_;
 };
 
+// The first bytes of a source, read to look at them, and how reading it
+// went; PrefixedSource(head.bytes, source, head.rest) hands them back ahead
+// of the rest.
+struct SourceHead {
+  std::string bytes;
+  PrefixedSource::Rest rest = PrefixedSource::Rest::open;
+};
+
+// Reads `size` bytes of `source`, fewer where it ends or fails first.
+inline SourceHead readHead(ByteSource& source, std::size_t size) {
+  SourceHead head;
+  head.bytes.resize(size);
+  std::size_t have = 0;
+  while (have < size && head.rest == PrefixedSource::Rest::open) {
+    const std::ptrdiff_t n = source.read(head.bytes.data() + have, size - have);
+    if (n > 0) {
+      have += static_cast<std::size_t>(n);
+    } else {
+      head.rest = n == 0 ? PrefixedSource::Rest::ended : PrefixedSource::Rest::failed;
+    }
+  }
+  head.bytes.resize(have);
+  return head;
+}
+
 }  // namespace corvane

@@ -12,10 +12,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The folders whose C++ files must follow .clang-format: every library, the
-# tests and the fuzz targets (generated tables are .inc files and stay as the
-# generator writes them).
-checked_folders=(text io parallel html charset xml bibliography coauthors indexfile cli tests fuzz)
+# The folders whose C++ files must follow .clang-format: every library of
+# layers.txt, the tests and the fuzz targets (generated tables are .inc files
+# and stay as the generator writes them).
+mapfile -t checked_folders < <(grep -E '^[a-z]' layers.txt)
+checked_folders+=(tests fuzz)
 clang_format_version=14
 
 fix=0

@@ -22,6 +22,10 @@ done
 answer=$("$prefix/bin/corvane" -name "Yang Zhang" examples/dblp-sample.xml) || true
 [[ ${answer%%$'\n'*} == '"Yang Zhang" has 133 coauthors:' ]] ||
   problem "the installed program answered: ${answer%%$'\n'*}"
+# The same compressed, through a pipe: the inflater's library is found at run time.
+answer=$(gzip -c examples/dblp-sample.xml | "$prefix/bin/corvane" -name "Yang Zhang" /dev/stdin) || true
+[[ ${answer%%$'\n'*} == '"Yang Zhang" has 133 coauthors:' ]] ||
+  problem "the installed program answered from gzip input: ${answer%%$'\n'*}"
 
 # The man page's header names the version that CMakeLists.txt sets.
 version=$(sed -n 's/^project(corvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

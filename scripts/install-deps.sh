@@ -12,8 +12,8 @@ set -euo pipefail
 
 if (($# == 0)); then
   set -- cmake ninja-build g++ python3 \
-    googletest \
-    g++-multilib qemu-user \
+    googletest libisal-dev zlib1g-dev \
+    g++-multilib qemu-user lib32z1-dev \
     clang libc++-dev libc++abi-dev libclang-rt-dev clang-format \
     man-db groff-base \
     nodejs npm

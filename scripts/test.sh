@@ -3,12 +3,13 @@
 #
 #   layers    no #include runs up the layer order (scripts/check_layers.py)
 #   format    the C++ sources and scripts follow .clang-format (scripts/check-format.sh)
-#   native    the native Linux build (GCC), unit tests and command-line cases
+#   native    the native Linux build (GCC, gzip input inflated by ISA-L), unit tests and
+#             command-line cases
 #   install   an install into a temporary prefix: the program runs, the man page renders
-#   macos     the macOS profile, built natively with clang and libc++ as on a Mac
-#   i386      the i386 Linux deliverable (-m32), run under qemu-i386 where the
+#   macos     the macOS profile, built natively with clang and libc++ as on a Mac (zlib)
+#   i386      the i386 Linux deliverable (-m32, zlib), run under qemu-i386 where the
 #             kernel cannot run it
-#   sanitize  address and undefined-behaviour sanitizers
+#   sanitize  address and undefined-behaviour sanitizers (zlib)
 #   tsan      the thread sanitizer, over the tests of the scan in parts and the
 #             threaded index build
 #   fuzz      each libFuzzer target for CORVANE_FUZZ_SECONDS (default 60) seconds, with clang
@@ -60,6 +61,17 @@ fuzzes() {
   rm -rf "$dir"
   return $status
 }
+# Compiles and links a program that includes HEADER and links LIBRARY, with
+# the given compiler flags (-m32 for the i386 build).
+links() {
+  local header=$1 library=$2; shift 2
+  local dir; dir=$(mktemp -d)
+  printf '#include <%s>\nint main() {}\n' "$header" > "$dir/t.cpp"
+  "${CXX:-c++}" "$@" "$dir/t.cpp" -o "$dir/t" -l"$library" >/dev/null 2>&1
+  local status=$?
+  rm -rf "$dir"
+  return $status
+}
 i386_runs() {
   compiles "${CXX:-c++}" -m32 && return 0
   # The kernel may not run i386 programs: then they run under qemu-i386.
@@ -105,9 +117,14 @@ config_format() {
   bash scripts/check-format.sh "$cf"
 }
 
+# The gzip input is inflated by ISA-L in the native build and the builds
+# that share its library (install, tsan, fuzz), and by zlib in the others
+# (macos, i386, sanitize), so both are built and tested.
 config_native() {
   require build_tools cmake ninja-build g++ python3 googletest || return 77
-  configure_and_test native -DCORVANE_PROFILE=linux
+  require "links isa-l/igzip_lib.h isal" libisal-dev || return 77
+  require "links zlib.h z" zlib1g-dev || return 77
+  configure_and_test native -DCORVANE_PROFILE=linux -DCORVANE_INFLATER=isal
 }
 
 config_install() {
@@ -115,8 +132,9 @@ config_install() {
   if ! command -v man >/dev/null && ! command -v groff >/dev/null; then
     require "command -v groff" groff-base || return 77
   fi
+  require "links isa-l/igzip_lib.h isal" libisal-dev || return 77
   cmake -S . -B build-test/native -G Ninja -DCMAKE_BUILD_TYPE=Release "${strict[@]}" \
-    -DCORVANE_PROFILE=linux >/dev/null &&
+    -DCORVANE_PROFILE=linux -DCORVANE_INFLATER=isal >/dev/null &&
     cmake --build build-test/native -j "$jobs" --target corvane &&
     bash scripts/check-install.sh build-test/native
 }
@@ -125,34 +143,40 @@ config_macos() {
   require build_tools cmake ninja-build g++ python3 googletest || return 77
   local cxx; cxx=$(clangxx)
   require "compiles ${cxx:-clang++} -stdlib=libc++" clang libc++-dev libc++abi-dev || return 77
+  require "links zlib.h z" zlib1g-dev || return 77
   cxx=$(clangxx)
-  CXX=$cxx CC=${cxx/++/} configure_and_test macos -DCORVANE_PROFILE=macos \
+  CXX=$cxx CC=${cxx/++/} configure_and_test macos -DCORVANE_PROFILE=macos -DCORVANE_INFLATER=zlib \
     -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
 }
 
 config_i386() {
   require build_tools cmake ninja-build g++ python3 googletest || return 77
   require i386_runs g++-multilib qemu-user || return 77
+  require "links zlib.h z -m32" lib32z1-dev zlib1g-dev || return 77
   local emulator=()
   compiles "${CXX:-c++}" -m32 || emulator=(-DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v qemu-i386)")
-  configure_and_test i386 -DCORVANE_PROFILE=linux -DCORVANE_M32=ON "${emulator[@]}"
+  configure_and_test i386 -DCORVANE_PROFILE=linux -DCORVANE_M32=ON -DCORVANE_INFLATER=zlib "${emulator[@]}"
 }
 
 config_sanitize() {
   require build_tools cmake ninja-build g++ python3 googletest || return 77
   require "compiles ${CXX:-c++} -fsanitize=address,undefined" g++ || return 77
-  configure_and_test sanitize -DCORVANE_PROFILE=linux -DCORVANE_SANITIZE=ON "${checked_build[@]}"
+  require "links zlib.h z" zlib1g-dev || return 77
+  configure_and_test sanitize -DCORVANE_PROFILE=linux -DCORVANE_SANITIZE=ON -DCORVANE_INFLATER=zlib \
+    "${checked_build[@]}"
 }
 
 config_tsan() {
   require build_tools cmake ninja-build g++ python3 googletest || return 77
   require "compiles ${CXX:-c++} -fsanitize=thread" g++ || return 77
+  require "links isa-l/igzip_lib.h isal" libisal-dev || return 77
   # The threads of the scan in parts, of the index build (the parallel
-  # helpers, the background pairing, the index writer) and the program itself
-  # in the cases.
+  # helpers, the background pairing, the index writer), of the inflating
+  # ahead of the scan and of the progress line, and the program itself in
+  # the cases.
   local dir=build-test/tsan
   cmake -S . -B $dir -G Ninja "${checked_build[@]}" "${strict[@]}" \
-    -DCORVANE_PROFILE=linux -DCORVANE_TSAN=ON >/dev/null &&
+    -DCORVANE_PROFILE=linux -DCORVANE_TSAN=ON -DCORVANE_INFLATER=isal >/dev/null &&
     cmake --build $dir -j "$jobs" --target parallel_tests bibliography_tests coauthors_tests \
       indexfile_tests corvane &&
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $dir --output-on-failure -j "$jobs" \
@@ -163,11 +187,12 @@ config_fuzz() {
   require build_tools cmake ninja-build g++ python3 || return 77
   local cxx; cxx=$(clangxx)
   require "fuzzes ${cxx:-clang++}" clang libclang-rt-dev || return 77
+  require "links isa-l/igzip_lib.h isal" libisal-dev || return 77
   cxx=$(clangxx)
   local dir=build-test/fuzz
-  local targets=(fuzz_tokenizer fuzz_scan_parts fuzz_unescape fuzz_index_reader fuzz_decoders)
+  local targets=(fuzz_tokenizer fuzz_scan_parts fuzz_unescape fuzz_index_reader fuzz_decoders fuzz_gzip)
   CXX=$cxx CC=${cxx/++/} cmake -S . -B $dir -G Ninja "${checked_build[@]}" \
-    "${strict[@]}" -DCORVANE_FUZZ=ON -DCORVANE_SANITIZE=ON >/dev/null &&
+    "${strict[@]}" -DCORVANE_FUZZ=ON -DCORVANE_SANITIZE=ON -DCORVANE_INFLATER=isal >/dev/null &&
     cmake --build $dir -j "$jobs" --target "${targets[@]}" || return 1
   # One target per processor at a time. New inputs go to a scratch corpus
   # beside the build, never into fuzz/corpus; a crash leaves its input in

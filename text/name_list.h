@@ -22,6 +22,12 @@ class NameList {
     bytes_.appendPadded(name);
     ends_.push_back(bytes_.size());
   }
+  // Appends every name of `other`, with one copy of all their bytes.
+  void addAll(const NameList& other) {
+    const std::size_t base = bytes_.size();
+    bytes_.append(other.bytes_.view());
+    for (const std::size_t end : other.ends_) ends_.push_back(base + end);
+  }
   void clear() {
     bytes_.clear();
     ends_.clear();

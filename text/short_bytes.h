@@ -79,6 +79,20 @@ inline bool samePaddedBytes(const char* x, const char* y, std::size_t n) {
   return difference == 0;
 }
 
+// The same for names of any length, each followed by at least 16 readable
+// bytes: up to 32 bytes two such halves, so no name of a usual length takes
+// a library call.
+inline bool samePaddedNames(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n <= 16) return samePaddedBytes(a.data(), b.data(), n);
+  if (n <= 32) {
+    return samePaddedBytes(a.data(), b.data(), 16) &&
+           samePaddedBytes(a.data() + 16, b.data() + 16, n - 16);
+  }
+  return std::memcmp(a.data(), b.data(), n) == 0;
+}
+
 inline void copyBytes(char* out, std::string_view bytes) {
   const std::size_t n = bytes.size();
   const char* in = bytes.data();

@@ -9,17 +9,25 @@ the case format.
 
 Usage:
     run_cases.py --binary PATH [--emulator CMD] [--profile linux|macos]
-                 [--keep] [FILTER ...]
+                 [--gzip single|members] [--keep] [FILTER ...]
 
 A FILTER selects the cases whose "file: name" contains it (any of several).
 A case that cannot run (a missing fixture, a mistake in its table) fails
 like any other and the run goes on. The run ends with one line
 "N passed, N failed"; the exit status is non-zero when any case failed.
+
+With --gzip, every file that a step reads as its bibliography is written
+compressed instead (unless it is already), in one gzip member or in several (an empty one with
+every optional header field first, then the document in three pieces at
+different levels), and every case must still give the same output, log
+lines, exit status and files: a compressed bibliography reads as the
+document itself.
 """
 
 from __future__ import annotations
 
 import argparse
+import gzip
 import os
 import re
 import resource
@@ -30,8 +38,10 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import tomllib
+import zlib
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -50,12 +60,12 @@ ANY_PLACEHOLDER = b"{any}"
 ANY_PATTERN = rb"[^\n]*"
 
 STEP_KEYS = {
-    "argv", "argv0", "env", "umask", "file_size_limit", "files", "stdout", "stdout_unordered",
+    "argv", "argv0", "env", "umask", "file_size_limit", "files", "stdin", "stdout", "stdout_unordered",
     "stderr", "status", "signal", "stdout_closed", "stderr_closed",
-    "stdout_close_after", "stdout_to", "stderr_to", "expect_files",
+    "stdout_close_after", "stdout_to", "stderr_to", "expect_files", "expect_listing",
 }
 CASE_KEYS = {"name", "profile", "steps"} | STEP_KEYS
-FILE_CHECKS = {"absent", "dir", "unchanged", "content", "content_one_of", "size", "mode"}
+FILE_CHECKS = {"absent", "dir", "link", "unchanged", "content", "content_one_of", "size", "mode"}
 
 
 class CaseError(Exception):
@@ -122,6 +132,7 @@ class Context:
     emulator: list[str]
     profile: str
     keep: bool
+    gzip: str | None = None
 
 
 def resolve_bytes(entry, ctx: Context) -> bytes:
@@ -159,6 +170,91 @@ def resolve_bytes(entry, ctx: Context) -> bytes:
 def show(data: bytes) -> str:
     """Bytes for a human: UTF-8 where possible, \\xNN elsewhere."""
     return data.decode("utf-8", "backslashreplace")
+
+
+# --------------------------------------------------------------------------
+# Bibliographies given compressed (--gzip)
+# --------------------------------------------------------------------------
+
+def gzip_member(data: bytes, level: int, *, name: bytes = b"", comment: bytes = b"",
+                extra: bytes = b"", header_crc: bool = False) -> bytes:
+    """One gzip member, its header written here so that every optional
+    field can be there: extra field, name, comment, header CRC."""
+    flags = (0x04 if extra else 0) | (0x08 if name else 0) | (0x10 if comment else 0)
+    flags |= 0x02 if header_crc else 0
+    header = bytes([0x1F, 0x8B, 8, flags, 0, 0, 0, 0, 0, 255])
+    if extra:
+        header += len(extra).to_bytes(2, "little") + extra
+    if name:
+        header += name + b"\0"
+    if comment:
+        header += comment + b"\0"
+    if header_crc:
+        header += (zlib.crc32(header) & 0xFFFF).to_bytes(2, "little")
+    deflate = zlib.compressobj(level, zlib.DEFLATED, -15)
+    body = deflate.compress(data) + deflate.flush()
+    trailer = zlib.crc32(data).to_bytes(4, "little") + (len(data) & 0xFFFFFFFF).to_bytes(4, "little")
+    return header + body + trailer
+
+
+def compress(data: bytes, how: str) -> bytes:
+    if how == "single":
+        return gzip.compress(data, mtime=0)
+    third = len(data) // 3
+    return (gzip_member(b"", 6, name=b"dblp.xml", comment=b"members", extra=b"xy\0\1", header_crc=True)
+            + gzip_member(data[:third], 1) + gzip_member(data[third:2 * third], 9)
+            + gzip_member(data[2 * third:], 0))
+
+
+def parse_command_line(argv: list) -> tuple[dict, list] | None:
+    """The flags and positional arguments, as the program parses them; None
+    for a command line it refuses."""
+    flags = {"name": "", "in": "", "out": ""}
+    i = 0
+    while i < len(argv):
+        arg = argv[i]
+        if not isinstance(arg, str):
+            return None
+        if arg in ("", "-") or not arg.startswith("-"):
+            break
+        i += 1
+        if arg == "--":
+            break
+        body = arg[2:] if arg.startswith("--") else arg[1:]
+        if not body or body[0] in "-=":
+            return None
+        if "=" in body[1:]:
+            key, value = body.split("=", 1)
+        elif i < len(argv):
+            key, value = body, argv[i]
+            i += 1
+        else:
+            return None
+        if key not in flags or not isinstance(value, str):
+            return None
+        flags[key] = value
+    return flags, argv[i:]
+
+
+def bibliography_paths(case) -> set[str]:
+    """The files some step reads as its bibliography, and never as an index;
+    a link leads to the file it names too."""
+    read, indexes = set(), set()
+    for step in case.steps:
+        parsed = parse_command_line(step.raw["argv"])
+        if parsed is None:
+            continue
+        flags, positional = parsed
+        if flags["in"]:
+            indexes.add(os.path.normpath(flags["in"]))
+        reads_xml = (flags["name"] and not flags["in"]) or (flags["out"] and not flags["name"])
+        if reads_xml and positional and isinstance(positional[0], str):
+            read.add(os.path.normpath(positional[0]))
+    for entry in [*case.files, *(f for s in case.steps for f in s.raw.get("files", []))]:
+        target = entry.get("symlink", entry.get("hardlink"))
+        if target and os.path.normpath(entry["path"]) in read:
+            read.add(os.path.normpath(os.path.join(os.path.dirname(entry["path"]), target)))
+    return read - indexes
 
 
 # --------------------------------------------------------------------------
@@ -251,7 +347,8 @@ def load_cases() -> list[Case]:
 # Running
 # --------------------------------------------------------------------------
 
-def make_files(entries, workdir: Path, ctx: Context, created: dict[str, bytes | None]):
+def make_files(entries, workdir: Path, ctx: Context, created: dict[str, bytes | None],
+               compressed: set[str] = frozenset()):
     for entry in entries:
         rel = entry.get("path")
         if not rel:
@@ -274,6 +371,8 @@ def make_files(entries, workdir: Path, ctx: Context, created: dict[str, bytes | 
         if "content" in content:
             content = content["content"]
         data = resolve_bytes(content, ctx)
+        if os.path.normpath(rel) in compressed and not data.startswith(b"\x1f\x8b"):
+            data = compress(data, ctx.gzip)
         target.write_bytes(data)
         if "mode" in entry:
             target.chmod(entry["mode"])
@@ -373,9 +472,9 @@ def signal_name(status: int) -> str:
 
 
 def run_step(step: dict, workdir: Path, ctx: Context,
-             created: dict[str, bytes | None]) -> list[str]:
+             created: dict[str, bytes | None], compressed: set[str]) -> list[str]:
     """Runs one step; returns the list of problems (empty when it passed)."""
-    make_files(step.get("files", []), workdir, ctx, created)
+    make_files(step.get("files", []), workdir, ctx, created, compressed)
     argv0 = step.get("argv0", "./corvane")
     args = [a if isinstance(a, str) else resolve_bytes(a, ctx) for a in step["argv"]]
     env = {k: str(v) for k, v in step.get("env", {}).items()}
@@ -405,16 +504,32 @@ def run_step(step: dict, workdir: Path, ctx: Context,
     def set_limit():
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
 
+    # Standard input is a pipe fed by a thread of its own, when the step
+    # gives its bytes.
+    feed = resolve_bytes(step["stdin"], ctx) if "stdin" in step else None
+    in_r, in_w = os.pipe() if feed is not None else (subprocess.DEVNULL, None)
+
     start = time.time()
     try:
         proc = subprocess.Popen(
             cmd, executable=executable, cwd=workdir, env=env,
-            stdin=subprocess.DEVNULL, stdout=out_w, stderr=err_w,
+            stdin=in_r, stdout=out_w, stderr=err_w,
             umask=step.get("umask", -1), restore_signals=True,
             preexec_fn=set_limit if limit is not None else None)
     finally:
         os.close(out_w)
         os.close(err_w)
+        if in_w is not None:
+            os.close(in_r)
+    if in_w is not None:
+        def write_stdin():
+            try:
+                os.write(in_w, feed)
+            except OSError:
+                pass  # the program stopped reading
+            finally:
+                os.close(in_w)
+        threading.Thread(target=write_stdin, daemon=True).start()
 
     out_chunks: list[bytes] = []
     err_chunks: list[bytes] = []
@@ -507,7 +622,19 @@ def run_step(step: dict, workdir: Path, ctx: Context,
 
     for entry in step.get("expect_files", []):
         problems += check_file(entry, workdir, ctx, created)
+    if "expect_listing" in step:
+        problems += check_listing(step["expect_listing"], workdir)
     return problems
+
+
+def check_listing(expected: list, workdir: Path) -> list[str]:
+    """The directory holds exactly these paths (and ./corvane), hidden
+    files and those in subdirectories included: nothing was left behind."""
+    got = sorted(str(p.relative_to(workdir)) for p in workdir.rglob("*")
+                 if p.relative_to(workdir) != Path("corvane"))
+    if got != sorted(expected):
+        return [f"the directory holds {got}, expected {sorted(expected)}"]
+    return []
 
 
 def check_file(entry: dict, workdir: Path, ctx: Context,
@@ -527,6 +654,8 @@ def check_file(entry: dict, workdir: Path, ctx: Context,
         if p.exists() or p.is_symlink():
             problems.append(f"file {rel} should not exist")
         return problems
+    if "link" in entry and (not p.is_symlink() or os.readlink(p) != entry["link"]):
+        problems.append(f"{rel} should be a symbolic link to {entry['link']}")
     if not p.exists():
         return [f"file {rel} should exist but does not"]
     if entry.get("dir"):
@@ -568,10 +697,11 @@ def run_case(case: Case, ctx: Context) -> list[str]:
     created: dict[str, bytes | None] = {}
     report: list[str] = []
     passed = False
+    compressed = bibliography_paths(case) if ctx.gzip else set()
     try:
-        make_files(case.files, workdir, ctx, created)
+        make_files(case.files, workdir, ctx, created, compressed)
         for n, step in enumerate(case.steps, 1):
-            problems = run_step(step.raw, workdir, ctx, created)
+            problems = run_step(step.raw, workdir, ctx, created, compressed)
             if problems:
                 argv0 = step.raw.get("argv0", "./corvane")
                 where = f"step {n} of {len(case.steps)}" if len(case.steps) > 1 else "step"
@@ -600,8 +730,11 @@ def main() -> int:
                     help="command prefix that runs the program (e.g. qemu-i386); may be empty")
     ap.add_argument("--profile", default="linux", choices=["linux", "macos"],
                     help="the deliverable profile the program was built for")
+    ap.add_argument("--gzip", choices=["single", "members"],
+                    help="write every bibliography compressed, in one gzip member or in several")
     ap.add_argument("--keep", action="store_true",
                     help="keep the work directories of passing cases too")
+    ap.add_argument("--file", help="run only the cases of cases/FILE.toml")
     ap.add_argument("filters", nargs="*", help="run only cases whose 'file: name' holds one")
     opts = ap.parse_args()
 
@@ -611,13 +744,16 @@ def main() -> int:
         return 2
     # A CMake list of emulator words arrives joined by semicolons.
     emulator = shlex.split(opts.emulator.replace(";", " "))
-    ctx = Context(binary, emulator, opts.profile, opts.keep)
+    ctx = Context(binary, emulator, opts.profile, opts.keep, opts.gzip)
 
     cases = load_cases()
-    passed = failed = 0
+    passed = failed = selected = 0
     for case in cases:
+        if opts.file and case.file != opts.file:
+            continue
         if opts.filters and not any(f in case.title for f in opts.filters):
             continue
+        selected += 1
         if case.profile and case.profile != opts.profile:
             continue
         # One case that cannot run is reported as failed; the others still run.
@@ -637,7 +773,8 @@ def main() -> int:
         else:
             passed += 1
     print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    # A selection that matches nothing is a mistake, not a pass.
+    return 1 if failed or not selected else 0
 
 
 if __name__ == "__main__":

@@ -136,6 +136,22 @@ TEST(ParseFlags, StopsAtTheFirstErrorOrHelpRequestWithExitStatusTwo) {
   }
 }
 
+// Like a help request, a version request ends parsing where it stands, but
+// writes the version line to standard output and exits with 0.
+TEST(ParseFlags, AVersionRequestStopsWithTheVersionLineAndStatusZero) {
+  for (const Args& args :
+       {Args{"-version"}, Args{"--version=x", "dblp.xml"}, Args{"-name", "X", "-version", "-bogus"}}) {
+    SCOPED_TRACE(args.size());
+    const FlagParseResult result = parse(args);
+    const CommandLineStop* stop = std::get_if<CommandLineStop>(&result);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->exitStatus, 0);
+    EXPECT_EQ(stop->diagnostics, "");
+    // The number itself is pinned by the command-line cases.
+    EXPECT_TRUE(stop->output.starts_with("corvane ") && stop->output.ends_with("\n")) << stop->output;
+  }
+}
+
 TEST(ParseFlags, AcceptsAnArgumentVectorWithoutAnInvocationName) {
   const FlagParseResult empty = parseFlags({});
   const CommandLine* line = std::get_if<CommandLine>(&empty);

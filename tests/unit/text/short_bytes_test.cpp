@@ -35,19 +35,23 @@ TEST(ShortBytes, CopyBytesWritesExactlyTheName) {
   }
 }
 
-// Lengths on both sides of the padded comparison's and copy's fixed
+// Lengths on both sides of the padded comparisons' and copy's fixed
 // sizes, the bytes past each name differing from the other side's.
-TEST(ShortBytes, PaddedComparisonSeesOnlyTheNames) {
+TEST(ShortBytes, PaddedComparisonsSeeOnlyTheNames) {
   for (std::size_t n = 0; n <= 40; ++n) {
     std::string a(n, 'a');
     a.append(32, 'x');
     std::string b(n, 'a');
     b.append(32, 'y');
+    const auto name = [n](const std::string& padded) { return std::string_view(padded.data(), n); };
     EXPECT_TRUE(samePaddedBytes(a.data(), b.data(), n)) << n;
+    EXPECT_TRUE(samePaddedNames(name(a), name(b))) << n;
+    EXPECT_FALSE(samePaddedNames(name(a), std::string_view(b.data(), n + 1))) << n;
     for (std::size_t at = 0; at < n; ++at) {
       std::string c = b;
       c[at] = 'b';
       EXPECT_FALSE(samePaddedBytes(a.data(), c.data(), n)) << n << " at " << at;
+      EXPECT_FALSE(samePaddedNames(name(a), name(c))) << n << " at " << at;
     }
   }
 }
