@@ -38,7 +38,11 @@ class ByteBuffer {
   std::size_t appendPadded(std::string_view bytes) {
     const std::size_t at = size_;
     char* const out = room(bytes.size());
-    if (bytes.size() <= kReadableAfter) {
+    // A 32-bit machine moves four bytes at a time, and most names take
+    // half the fixed-size move.
+    if (sizeof(void*) < 8 && bytes.size() <= kReadableAfter / 2) {
+      std::memcpy(out, bytes.data(), kReadableAfter / 2);
+    } else if (bytes.size() <= kReadableAfter) {
       std::memcpy(out, bytes.data(), kReadableAfter);
     } else {
       std::memcpy(out, bytes.data(), bytes.size());

@@ -40,14 +40,19 @@ inline bool sameBytes(std::string_view a, std::string_view b) {
 }
 
 namespace short_bytes_detail {
-// The low n bytes of a 16-byte pair of words, for each n up to 16.
+// Words of the machine's own width: a 32-bit machine handles a 64-bit
+// word as two halves, so it compares in halves from the start.
+using Word = std::uintptr_t;
+inline constexpr std::size_t kWordsIn16 = 16 / sizeof(Word);
+// The low n bytes of 16 bytes as words, for each n up to 16.
 struct LowBytes {
-  std::uint64_t words[17][2];
+  Word words[17][kWordsIn16];
 };
 constexpr LowBytes makeLowBytes() {
   LowBytes masks{};
   for (std::size_t n = 0; n <= 16; ++n) {
-    for (std::size_t i = 0; i < n; ++i) masks.words[n][i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
+    for (std::size_t i = 0; i < n; ++i)
+      masks.words[n][i / sizeof(Word)] |= Word{0xFF} << (8 * (i % sizeof(Word)));
   }
   return masks;
 }
@@ -56,17 +61,22 @@ inline constexpr LowBytes kLowBytes = makeLowBytes();
 
 // The same for two names of n bytes that are each followed by at least 16
 // readable bytes, as names in the tokenizer's buffer are: up to 16 bytes
-// the bytes past the names are loaded and masked off, so the length takes
-// no branch and a name's length pattern costs no mispredictions.
+// the bytes past the names are loaded and masked off, so a name takes a
+// word at a time and no per-byte branch. Most element names fit in the
+// first word or two.
 inline bool samePaddedBytes(const char* x, const char* y, std::size_t n) {
+  using short_bytes_detail::Word;
   if (n > 16) return std::memcmp(x, y, n) == 0;
-  std::uint64_t x0, x1, y0, y1;
-  std::memcpy(&x0, x, 8);
-  std::memcpy(&x1, x + 8, 8);
-  std::memcpy(&y0, y, 8);
-  std::memcpy(&y1, y + 8, 8);
-  const auto& mask = short_bytes_detail::kLowBytes.words[n];
-  return (((x0 ^ y0) & mask[0]) | ((x1 ^ y1) & mask[1])) == 0;
+  const Word* mask = short_bytes_detail::kLowBytes.words[n];
+  Word difference = 0;
+  for (std::size_t i = 0; i < short_bytes_detail::kWordsIn16; ++i) {
+    Word a, b;
+    std::memcpy(&a, x + i * sizeof(Word), sizeof(Word));
+    std::memcpy(&b, y + i * sizeof(Word), sizeof(Word));
+    difference |= (a ^ b) & mask[i];
+    if (n <= (i + 1) * sizeof(Word)) break;
+  }
+  return difference == 0;
 }
 
 // The same for names of any length, each followed by at least 16 readable

@@ -38,6 +38,9 @@ void InputStage::reserve(std::size_t bytes) {
   const std::size_t words = (capacity_ + kPadding) / kMaskWordBits + 1;
   stops_.resize(words);
   nameEnds_.resize(words);
+  const auto bitsOfBase = reinterpret_cast<std::uintptr_t>(base_) / 8;
+  stopsOrigin_ = reinterpret_cast<std::uintptr_t>(stops_.data()) - bitsOfBase;
+  nameEndsOrigin_ = reinterpret_cast<std::uintptr_t>(nameEnds_.data()) - bitsOfBase;
 }
 
 bool InputStage::fill(char*& keep, bool mayStopAtLimit) {

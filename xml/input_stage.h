@@ -58,9 +58,16 @@ class InputStage {
   const Error& error() const { return source_->error(); }
 
   // The first byte at or after `p` whose stop bit is set; end() at the latest.
-  char* nextStop(char* p) const { return nextMarked(stops_.data(), p); }
+  char* nextStop(char* p) const { return nextMarked(stops_.data(), stopsOrigin_, p); }
   // The first byte at or after `p` that ends a plain name; end() at the latest.
-  char* nextNameEnd(char* p) const { return nextMarked(nameEnds_.data(), p); }
+  char* nextNameEnd(char* p) const { return nextMarked(nameEnds_.data(), nameEndsOrigin_, p); }
+  // Both at once, for a name followed by text.
+  void nextNameEndAndStop(char* p, char*& nameEnd, char*& stop) const {
+    const MaskWord names = wordFrom(nameEndsOrigin_, p);
+    const MaskWord stops = wordFrom(stopsOrigin_, p);
+    nameEnd = names != 0 ? p + std::countr_zero(names) : nextMarkedAfterWord(nameEnds_.data(), p);
+    stop = stops != 0 ? p + std::countr_zero(stops) : nextMarkedAfterWord(stops_.data(), p);
+  }
 
   // Line feeds read before `p`, which lies in the buffer.
   std::uint64_t lineFeedsBefore(const char* p) const;
@@ -85,18 +92,28 @@ class InputStage {
   void reserve(std::size_t bytes);
   void translateNewBytes(char* from);
   void buildMasks();
-  char* nextMarked(const MaskWord* masks, char* p) const {
-    const auto at = static_cast<std::size_t>(p - base_);
-    // A word read from the mask byte that holds p's bit sees at least 57
-    // (i386: 25) bytes ahead, where the aligned word holding it sees 32 on
-    // average: most names and pieces end within it. The word after the
-    // aligned one always exists, so the read stays within the masks.
-    static_assert(std::endian::native == std::endian::little);
-    MaskWord ahead;
-    std::memcpy(&ahead, reinterpret_cast<const char*>(masks) + at / 8, sizeof ahead);
-    ahead >>= at % 8;
+  char* nextMarked(const MaskWord* masks, std::uintptr_t origin, char* p) const {
+    const MaskWord ahead = wordFrom(origin, p);
     if (ahead != 0) return p + std::countr_zero(ahead);
-    const MaskWord* word = masks + at / kMaskWordBits;
+    return nextMarkedAfterWord(masks, p);
+  }
+  // The mask bits from byte `p` on, read through the mask's origin: the
+  // address its bits for address 0 would have, were they there. The
+  // buffer starts on a chunk boundary, so byte p's bit is bit p % 8 of the
+  // mask byte at origin + p / 8. A word read from there sees at least 57
+  // (i386: 25) bytes ahead, where the aligned word holding it sees 32 on
+  // average: most names and pieces end within it. The word after the
+  // aligned one always exists, so the read stays within the masks.
+  static MaskWord wordFrom(std::uintptr_t origin, const char* p) {
+    static_assert(std::endian::native == std::endian::little);
+    const auto address = reinterpret_cast<std::uintptr_t>(p);
+    MaskWord ahead;
+    std::memcpy(&ahead, reinterpret_cast<const char*>(origin + address / 8), sizeof ahead);
+    return ahead >> address % 8;
+  }
+  // The first marked byte after the aligned word that holds byte `p`'s bit.
+  char* nextMarkedAfterWord(const MaskWord* masks, const char* p) const {
+    const MaskWord* word = masks + static_cast<std::size_t>(p - base_) / kMaskWordBits;
     do ++word;
     while (*word == 0);
     return base_ + static_cast<std::size_t>(word - masks) * kMaskWordBits +
@@ -114,6 +131,8 @@ class InputStage {
   char* end_ = nullptr;
   std::vector<MaskWord> stops_;
   std::vector<MaskWord> nameEnds_;
+  std::uintptr_t stopsOrigin_ = 0;  // see wordFrom
+  std::uintptr_t nameEndsOrigin_ = 0;
   std::vector<char> untranslated_;
   bool ended_ = false;
   bool failed_ = false;

@@ -43,12 +43,15 @@ class OpenElements {
     return 0;
   }
 
-  // The same for a name followed by at least 16 readable bytes, with no
-  // branch on which name it is.
+  // The same for a name followed by at least 16 readable bytes: a name of a
+  // length no watched name has is compared with none, and one of a watched
+  // length takes no branch on which name it is.
   std::uint8_t idOfPadded(std::string_view localName) const {
     const std::size_t n = localName.size();
     if (n > kPaddedName) return idOf(localName);
     const std::uint8_t first = firstOfLength_[n];
+    // Most names have no watched name of their length to be compared with.
+    if (first == 0) return 0;
     const PaddedName& candidate = padded_[first];
     const bool hit = samePaddedBytes(candidate.bytes.data(), localName.data(), n);
     // A miss where another watched name has the same length looks further.

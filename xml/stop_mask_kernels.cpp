@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -144,39 +145,67 @@ alignas(64) constexpr auto kStopHighLanes = perLane(kStopHigh);
 alignas(64) constexpr auto kNameLowLanes = perLane(kNameLow);
 alignas(64) constexpr auto kNameHighLanes = perLane(kNameHigh);
 
-// One 32-byte step at a time, counting in 32-bit registers: the i386 build
-// has eight vector registers and few others, and anything more spills.
-__attribute__((target("avx2,popcnt"))) MaskSummary avx2Kernel(const char* bytes, std::size_t chunks,
-                                                              MaskWord* stops, MaskWord* nameEnds) {
-  const __m256i stopLow = _mm256_load_si256(reinterpret_cast<const __m256i*>(kStopLowLanes.data()));
-  const __m256i stopHigh = _mm256_load_si256(reinterpret_cast<const __m256i*>(kStopHighLanes.data()));
-  const __m256i nameLow = _mm256_load_si256(reinterpret_cast<const __m256i*>(kNameLowLanes.data()));
-  const __m256i nameHigh = _mm256_load_si256(reinterpret_cast<const __m256i*>(kNameHighLanes.data()));
-  const __m256i nibble = _mm256_set1_epi8(0x0F), lf = _mm256_set1_epi8('\n');
-  std::size_t lineFeeds = 0;
-  std::uint32_t highBits = 0;
+// The nibble tables of both masks, one copy per lane.
+struct Avx2Tables {
+  __m256i stopLow, stopHigh, nameLow, nameHigh;
+};
+
+// The masks of 32 bytes as 32-bit halves, their line feeds counted per
+// lane and their high bits gathered.
+__attribute__((target("avx2"), always_inline)) inline void maskHalfChunk(
+    const char* bytes, const Avx2Tables& tables, char* stopHalf, char* nameEndHalf,
+    __m256i& lineFeedsPerLane, __m256i& anyHigh) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  // Added with saturation, it carries any bit set into the byte's top bit.
+  const __m256i anyBitUp = _mm256_set1_epi8(0x7F);
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+  anyHigh = _mm256_or_si256(anyHigh, v);
+  const __m256i low = _mm256_and_si256(v, nibble);
+  const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+  const __m256i stopBits = _mm256_and_si256(_mm256_shuffle_epi8(tables.stopLow, low),
+                                            _mm256_shuffle_epi8(tables.stopHigh, high));
+  const __m256i nameBits = _mm256_and_si256(_mm256_shuffle_epi8(tables.nameLow, low),
+                                            _mm256_shuffle_epi8(tables.nameHigh, high));
+  const auto stop =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_adds_epu8(stopBits, anyBitUp)));
+  const auto nameEnd = static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(nameBits, _mm256_setzero_si256())));
+  // A line feed compares as -1.
+  lineFeedsPerLane = _mm256_sub_epi8(lineFeedsPerLane, _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
+  std::memcpy(stopHalf, &stop, 4);
+  std::memcpy(nameEndHalf, &nameEnd, 4);
+}
+
+// A chunk in two halves, whose masks are the low and high halves of a
+// 64-bit word (little-endian). Line feeds are counted in a byte per lane,
+// summed every 127 chunks, and the high bit of every byte is gathered in a
+// register, so a chunk takes no scalar work beyond its masks.
+__attribute__((target("avx2"))) MaskSummary avx2Kernel(const char* bytes, std::size_t chunks,
+                                                       MaskWord* stops, MaskWord* nameEnds) {
+  const Avx2Tables tables{_mm256_load_si256(reinterpret_cast<const __m256i*>(kStopLowLanes.data())),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(kStopHighLanes.data())),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(kNameLowLanes.data())),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(kNameHighLanes.data()))};
+  std::uint64_t lineFeeds = 0;
+  __m256i anyHigh = _mm256_setzero_si256();
   auto* stopHalves = reinterpret_cast<char*>(stops);
   auto* nameEndHalves = reinterpret_cast<char*>(nameEnds);
-  for (std::size_t step = 0; step < 2 * chunks; ++step, bytes += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-    const __m256i low = _mm256_and_si256(v, nibble);
-    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
-    const __m256i stopBits =
-        _mm256_and_si256(_mm256_shuffle_epi8(stopLow, low), _mm256_shuffle_epi8(stopHigh, high));
-    const __m256i nameBits =
-        _mm256_and_si256(_mm256_shuffle_epi8(nameLow, low), _mm256_shuffle_epi8(nameHigh, high));
-    const auto stop = ~static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(stopBits, _mm256_setzero_si256())));
-    const auto nameEnd = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(nameBits, _mm256_setzero_si256())));
-    lineFeeds += static_cast<unsigned>(
-        std::popcount(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)))));
-    highBits |= static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
-    // Little-endian words: the first 32 bytes are the low half of a 64-bit word.
-    std::memcpy(stopHalves + 4 * step, &stop, 4);
-    std::memcpy(nameEndHalves + 4 * step, &nameEnd, 4);
+  for (std::size_t chunk = 0; chunk < chunks;) {
+    const std::size_t batchEnd = std::min(chunks, chunk + 127);
+    __m256i lineFeedsPerLane = _mm256_setzero_si256();
+    for (; chunk < batchEnd; ++chunk, bytes += kMaskChunk) {
+      char* const stopWord = stopHalves + 8 * chunk;
+      char* const nameEndWord = nameEndHalves + 8 * chunk;
+      maskHalfChunk(bytes, tables, stopWord, nameEndWord, lineFeedsPerLane, anyHigh);
+      maskHalfChunk(bytes + 32, tables, stopWord + 4, nameEndWord + 4, lineFeedsPerLane, anyHigh);
+    }
+    // Four sums of eight lanes, each well within 32 bits.
+    const __m256i sums = _mm256_sad_epu8(lineFeedsPerLane, _mm256_setzero_si256());
+    __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    sum = _mm_add_epi32(sum, _mm_unpackhi_epi64(sum, sum));
+    lineFeeds += static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum));
   }
-  return {lineFeeds, highBits != 0};
+  return {lineFeeds, _mm256_movemask_epi8(anyHigh) != 0};
 }
 
 __attribute__((target("avx512f,avx512bw,popcnt"))) MaskSummary avx512Kernel(const char* bytes,
@@ -218,8 +247,7 @@ std::span<const NamedMaskKernel> detectKernels() {
       __builtin_cpu_supports("popcnt")) {
     found[n++] = {kMaskKernelNames[0], avx512Kernel};
   }
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
-    found[n++] = {kMaskKernelNames[1], avx2Kernel};
+  if (__builtin_cpu_supports("avx2")) found[n++] = {kMaskKernelNames[1], avx2Kernel};
   if (__builtin_cpu_supports("sse2")) found[n++] = {kMaskKernelNames[2], sse2Kernel};
 #endif
   found[n++] = {kMaskKernelNames[3], scalarKernel};

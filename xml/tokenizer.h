@@ -184,10 +184,16 @@ class Tokenizer {
   PieceEnd readPiece(const char*& segment, char quote);
 
   // Constructs
-  bool scanPlainStartTag(char* name, char* nameEnd);
   template <class Reader>
-  bool readLeafElement(char* name, char* nameEnd, Reader& reader);
-  bool closesInnermost(char* p);
+  bool walkQuickly(Reader& reader, Token& declined);
+  // The quick ways take names shorter than this: with the "</" before and
+  // the ">" after, they stay within the padding of the buffer and of the
+  // names of the open elements.
+  static constexpr std::size_t kLongestQuickName = ByteBuffer::kReadableAfter - 2;
+  char* scanPlainStartTag(char* name, char* nameEnd);
+  template <class Reader>
+  char* readLeafElement(char* name, char* nameEnd, char* stop, Reader& reader);
+  char* closeInnermost(char* p);
   Token scanMarkup();
   Token atInputEnd();
   template <class Reader>

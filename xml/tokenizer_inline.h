@@ -12,40 +12,20 @@ namespace corvane {
 
 template <class Reader>
 Token Tokenizer::walk(Reader& reader) {
-  // The quick ways read the usual shapes of tags and text in one go;
-  // whatever they do not cover (and every error) takes the general way.
-  constexpr bool kQuick = !ReadsTheGeneralWayOnly<Reader>;
   if (failed_) return Token::Error;
   for (;;) {
     if (pendingEnd_) [[unlikely]] {
       pendingEnd_ = false;
       closeTop();
       if (!reader.endElement(*this)) return Token::EndElement;
-      continue;
     }
-    char* p = p_;
-    // Between two tags there is mostly a single line feed that nobody
-    // keeps: passed over without a look at the masks.
-    if (kQuick && *p == '\n' && p[1] == '<' && !keepText_) p_ = ++p;
+    if constexpr (!ReadsTheGeneralWayOnly<Reader>) {
+      Token declined;
+      if (!walkQuickly(reader, declined)) return declined;
+      if (pendingEnd_) continue;
+    }
+    char* const p = p_;
     if (*p == '<') {
-      if constexpr (kQuick) {
-        if (p[1] == '/') {
-          if (closesInnermost(p + 2)) {
-            if (!reader.endElement(*this)) return Token::EndElement;
-            continue;
-          }
-        } else if (hasClass(byteAt(p + 1), kNameStart)) {
-          char* const nameEnd = in_.nextNameEnd(p + 1);
-          if constexpr (TakesEveryToken<Reader>) {
-            if (*nameEnd == '>' && !elements_.empty() && readLeafElement(p + 1, nameEnd, reader))
-              continue;
-          }
-          if (scanPlainStartTag(p + 1, nameEnd)) {
-            if (!reader.startElement(*this)) return Token::StartElement;
-            continue;
-          }
-        }
-      }
       p_ = p + 1;
       textMayHoldAmpersand_ = true;
       const Token token = scanMarkup();
@@ -57,20 +37,78 @@ Token Tokenizer::walk(Reader& reader) {
       if (in_.atLimit()) return Token::Boundary;
       return atInputEnd();
     }
-    // Most pieces are plain bytes ending at a "<" within the buffer: no
-    // copy, nothing to check afterwards.
-    if (char* const stop = in_.nextStop(p); kQuick && *stop == '<') {
-      p_ = stop;
-      if (!keepText_) continue;
-      text_ = std::string_view(p, static_cast<std::size_t>(stop - p));
-      textMayHoldAmpersand_ = false;
-      if (!reader.text(*this)) return Token::Text;
-      continue;
-    }
     textMayHoldAmpersand_ = true;
     const Token token = scanText();
     if (!deliver(token, reader)) return token;
   }
+}
+
+// The quick ways read the usual shapes of tags and text in one go, with the
+// read position in a register; whatever they do not cover (and every error)
+// is left to the general way, at the read position. False, with the token
+// in `declined`, when the reader declines one.
+template <class Reader>
+[[gnu::always_inline]] inline bool Tokenizer::walkQuickly(Reader& reader, Token& declined) {
+  char* p = p_;
+  for (;;) {
+    if (*p != '<') {
+      // Between two tags there is mostly a single line feed that nobody
+      // keeps: passed over without a look at the masks.
+      if (*p == '\n' && p[1] == '<' && !keepText_) {
+        ++p;
+      } else {
+        // Most pieces are plain bytes ending at a "<" within the buffer: no
+        // copy, nothing to check afterwards.
+        char* const stop = in_.nextStop(p);
+        if (*stop != '<') break;
+        if (keepText_) {
+          text_ = std::string_view(p, static_cast<std::size_t>(stop - p));
+          textMayHoldAmpersand_ = false;
+          if (!reader.text(*this)) {
+            p_ = stop;
+            declined = Token::Text;
+            return false;
+          }
+        }
+        p = stop;
+      }
+    }
+    if (p[1] == '/') {
+      char* const after = closeInnermost(p + 2);
+      if (after == nullptr) break;
+      p = after;
+      if (!reader.endElement(*this)) {
+        p_ = p;
+        declined = Token::EndElement;
+        return false;
+      }
+      continue;
+    }
+    if (!hasClass(byteAt(p + 1), kNameStart)) break;
+    char* nameEnd;
+    char* stop;
+    in_.nextNameEndAndStop(p + 1, nameEnd, stop);
+    if constexpr (TakesEveryToken<Reader>) {
+      if (*nameEnd == '>' && !elements_.empty()) {
+        if (char* const after = readLeafElement(p + 1, nameEnd, stop, reader)) {
+          p = after;
+          continue;
+        }
+      }
+    }
+    char* const after = scanPlainStartTag(p + 1, nameEnd);
+    if (after == nullptr) break;
+    p = after;
+    if (!reader.startElement(*this)) {
+      p_ = p;
+      declined = Token::StartElement;
+      return false;
+    }
+    // The end of an element written "<name/>" is the general way's.
+    if (pendingEnd_) break;
+  }
+  p_ = p;
+  return true;
 }
 
 // Hands a token read the general way to the reader; whether the walk goes on.
@@ -97,24 +135,22 @@ bool Tokenizer::deliver(Token token, Reader& reader) {
 
 // An element inside another that is written "<name>text</name>", its name
 // plain and its text free of stop bytes, all within the buffer: most
-// elements of a bibliography. Its three tokens go to the reader at once,
-// and it never enters the open elements. False, with nothing done, for
-// anything else.
+// elements of a bibliography. `stop` is the first stop byte after the name:
+// neither name bytes nor ">" are stop bytes, so it is the text's end. Its
+// three tokens go to the reader at once, and it never enters the open
+// elements. Gives where it ends; nothing, with nothing done, for anything
+// else.
 template <class Reader>
-[[gnu::always_inline]] inline bool Tokenizer::readLeafElement(char* name, char* nameEnd,
-                                                              Reader& reader) {
+[[gnu::always_inline]] inline char* Tokenizer::readLeafElement(char* name, char* nameEnd, char* stop,
+                                                               Reader& reader) {
   char* const content = nameEnd + 1;
-  // Neither name bytes nor ">" are stop bytes, so the text's end is looked
-  // for from the name on: that look does not wait for the name's end.
-  char* const stop = in_.nextStop(name);
   const auto size = static_cast<std::size_t>(nameEnd - name);
-  // The padding holds no "<", so a "<" lies within the buffer.
-  if (*stop != '<' || stop[1] != '/') return false;
+  // The padding holds no "<", so a "<" lies within the buffer, and a name
+  // shorter than the padding may be looked at past the end of the buffer:
+  // what it finds there is no ">".
+  if (*stop != '<' || stop[1] != '/' || size >= kLongestQuickName) return nullptr;
   char* const endName = stop + 2;
-  if (static_cast<std::size_t>(in_.end() - endName) <= size || endName[size] != '>' ||
-      !samePaddedBytes(endName, name, size)) {
-    return false;
-  }
+  if (endName[size] != '>' || !samePaddedBytes(endName, name, size)) return nullptr;
   name_ = std::string_view(name, size);
   nameId_ = elements_.idOfPadded(name_);
   reader.startElement(*this);
@@ -123,17 +159,16 @@ template <class Reader>
     textMayHoldAmpersand_ = false;
     reader.text(*this);
   }
-  p_ = endName + size + 1;
   reader.endElement(*this);
-  return true;
+  return endName + size + 1;
 }
 
 // A start tag whose name, from `name` to `s`, and attribute names are plain
 // (no colon, no byte of 0x80 or above), with single blanks before its
 // attributes and values free of references, carriage returns and other
-// stop bytes, all within the buffer and declaring no namespace. False, with
-// nothing done, for anything else.
-[[gnu::always_inline]] inline bool Tokenizer::scanPlainStartTag(char* name, char* s) {
+// stop bytes, all within the buffer and declaring no namespace. Gives where
+// it ends; nothing, with nothing done, for anything else.
+[[gnu::always_inline]] inline char* Tokenizer::scanPlainStartTag(char* name, char* s) {
   const std::string_view elementName(name, static_cast<std::size_t>(s - name));
   bool selfClosing = false;
   for (;;) {
@@ -143,45 +178,47 @@ template <class Reader>
       break;
     }
     if (c == '/') {
-      if (s[1] != '>') return false;
+      if (s[1] != '>') return nullptr;
       s += 2;
       selfClosing = true;
       break;
     }
-    if (c != ' ') return false;
+    if (c != ' ') return nullptr;
     char* const attribute = s + 1;
     s = in_.nextNameEnd(attribute);
     if (s == attribute || *s != '=' || !hasClass(static_cast<unsigned char>(*attribute), kNameStart))
-      return false;
+      return nullptr;
     // Every name that begins as a namespace declaration does (declaredBy)
     // takes the general way.
-    if (s - attribute >= 5 && std::memcmp(attribute, "xmlns", 5) == 0) return false;
+    if (s - attribute >= 5 && std::memcmp(attribute, "xmlns", 5) == 0) return nullptr;
     const char quote = s[1];
-    if (quote != '"' && quote != '\'') return false;
+    if (quote != '"' && quote != '\'') return nullptr;
     s = in_.nextStop(s + 2);
-    if (*s != quote) return false;
+    if (*s != quote) return nullptr;
     ++s;
   }
-  p_ = s;
   pendingEnd_ = selfClosing;
   startedElement(elements_.pushPlain(elementName));
-  return true;
+  return s;
 }
 
 // An end tag at p (after "</") that names the innermost element as it was
 // written, then ">". Equal to a name already checked, it needs no check of
 // its own; the same prefix with the same bindings in force means the same
-// namespace.
-inline bool Tokenizer::closesInnermost(char* p) {
-  if (elements_.empty()) return false;
+// namespace. Closes the element and gives where the tag ends; nothing, with
+// nothing done, for anything else.
+inline char* Tokenizer::closeInnermost(char* p) {
+  if (elements_.empty()) return nullptr;
   const std::string_view open = elements_.rawName(elements_.top());
-  if (static_cast<std::size_t>(in_.end() - p) <= open.size() || p[open.size()] != '>' ||
-      !sameBytes(std::string_view(p, open.size()), open)) {
-    return false;
+  // Names in the arena are padded, and one shorter than the buffer's
+  // padding may be looked at past the end of the buffer (see
+  // readLeafElement).
+  if (open.size() >= kLongestQuickName || p[open.size()] != '>' ||
+      !samePaddedBytes(p, open.data(), open.size())) {
+    return nullptr;
   }
-  p_ = p + open.size() + 1;
   closeTop();
-  return true;
+  return p + open.size() + 1;
 }
 
 inline void Tokenizer::startedElement(const OpenElements::Element& element) {
