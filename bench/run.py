@@ -45,9 +45,11 @@ TARGET_QUERY_MBPS = 2000.0
 TARGET_ONE_THREAD_MBPS = 1300.0
 TARGET_QUERY_RSS_MB = 64.0
 TARGET_QUERY_VS_XMLLINT = 15.0
-AIM_QUERY_VS_WC = 1 / 3
+# The query on every processor at most 1.25 x the simplest byte scan.
+TARGET_QUERY_VS_WC = 1 / 1.25
 TARGET_BUILD_VS_QUERY = 3.0
-TARGET_INSTRUCTIONS_PER_BYTE = 10.0
+# The one-thread query on x86-64; the i386 build at most 1.15 x that.
+TARGET_INSTRUCTIONS_PER_BYTE = 5.0
 TARGET_BUILD_RSS_VS_INDEX = 0.25
 TARGET_INDEX_QUERY_VS_CAT = 4.0
 TARGET_INDEX_QUERY_RSS_VS_INDEX = 1.2
@@ -655,8 +657,8 @@ def ratio_rows(t, index_size, baseline_rev):
     rows.append(("bibliography query vs cat (cat time / corvane time)",
                  *both(lambda w: w(t["cat_xml"]) / w(q)), "", None))
     if not t["wc_xml"].failure:
-        rows.append(("bibliography query vs wc -l (wc time / corvane time)",
-                     *both(lambda w: w(t["wc_xml"]) / w(q)), f"aim >= {AIM_QUERY_VS_WC:.2f}", None))
+        at_least("bibliography query vs wc -l (wc time / corvane time)",
+                 both(lambda w: w(t["wc_xml"]) / w(q)), TARGET_QUERY_VS_WC)
     xl = t.get("xmllint")
     if xl and not xl.failure:
         at_least("bibliography query vs xmllint (xmllint time / corvane time)",
