@@ -68,9 +68,9 @@ class NameRecords {
   static constexpr std::size_t kSizeAt = kRecordBytes - 1;
   static constexpr std::size_t kInlineBytes = kSizeAt;
   static constexpr unsigned char kLongName = 0xFF;
-  // Segment s holds the records of the ids from kFirstRecords * (2^s - 1)
-  // on, twice as many as the one before: a query's short tables stay small,
-  // and a big table grows without moving a record.
+  // Each segment holds at least as many records as all before it, the
+  // first kFirstRecords: a query's short tables stay small, and a big table
+  // grows without moving a record.
   // (No id comes near the top of std::size_t: each takes a record.)
   static constexpr unsigned kFirstRecordsBits = 10;
   static constexpr std::size_t kFirstRecords = std::size_t{1} << kFirstRecordsBits;
