@@ -12,6 +12,11 @@
 // room only while it is small, and a query asks for few such blocks.
 // Everything else goes to malloc as before; every block goes back to free.
 //
+// A block a little past a whole number of huge pages (an array of one
+// entry per author, for one) keeps its last few hundred kilobytes on small
+// pages: a huge page there would hold nearly 2 MiB that nothing uses, most
+// of a small build's peak, for the price of a few faults.
+//
 // A large block freed goes back to the system at once, rather than being
 // kept by the allocator for a later request, which it does by default once
 // a block that size has been freed: an index build frees tens of megabytes
@@ -30,6 +35,8 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLargeBlock = kHugePage / 4;
+// Past its last whole huge page, a block keeps less than this on small pages.
+constexpr std::size_t kShortTail = kHugePage / 4;
 
 #if defined(__GLIBC__)
 // Set before main, so every large block is mapped on its own from the start.
@@ -43,8 +50,10 @@ void* allocate(std::size_t size) {
     if (rounded >= size) {
       if (void* block = std::aligned_alloc(kHugePage, rounded)) {
 #ifdef MADV_HUGEPAGE
+        const std::size_t whole = size & ~(kHugePage - 1);
+        const std::size_t huge = whole != 0 && size - whole < kShortTail ? whole : rounded;
         // Only a hint: where it is refused the block still serves.
-        ::madvise(block, rounded, MADV_HUGEPAGE);
+        ::madvise(block, huge, MADV_HUGEPAGE);
 #endif
         return block;
       }

@@ -42,14 +42,16 @@ void CoauthorIndexBuilder::addRecords(const RecordBatch& batch) {
 void CoauthorIndexBuilder::addRecordsOf(CoauthorIndexBuilder&& later) {
   // `later` numbered its names in the order it first met them; looked up
   // here in that order, the new ones among them get the ids they would have
-  // got had their records been added here. Its own lookup is done with, and
-  // its names are once looked up here: both go before its records are
-  // copied, which is when the build holds the most.
+  // got had their records been added here. They are distinct, so the new
+  // ones take no slot until another lookup follows: after the last part,
+  // none does. Its own lookup is done with, and its names are once looked
+  // up here: both go before its records are copied, which is when the build
+  // holds the most.
   std::vector<NameId> renumbered;
   {
     const NameRecords laterNames = std::move(later.names_).names();
     renumbered.reserve(laterNames.size());
-    names_.internAll(laterNames, renumbered);
+    names_.appendDistinct(laterNames, renumbered);
   }
   // Room for all at once, filled as the later records are renumbered.
   records_.reserve(records_.size() + later.records_.size());

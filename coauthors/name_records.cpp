@@ -19,9 +19,12 @@ void NameRecords::add(std::string_view name) {
   const std::size_t id = size_;
   if (id == kFirstRecords * chunkOrigins_.size()) {
     // Each segment holds as many records as those before it and
-    // kFirstRecords more. Its last record is followed by room to spare,
-    // which pads its name (what those bytes hold means nothing).
-    const std::size_t records = id + kFirstRecords;
+    // kFirstRecords more, and from kWholeRecords on a whole multiple of
+    // them. Its last record is followed by room to spare, which pads its
+    // name (what those bytes hold means nothing).
+    std::size_t records = id + kFirstRecords;
+    if (records * kRecordBytes >= kWholeBytes / 4)
+      records = (records + kWholeRecords - 1) / kWholeRecords * kWholeRecords;
     blocks_.push_back(std::unique_ptr<char[]>(
         new char[records * kRecordBytes + kRecordBytes + ByteBuffer::kReadableAfter]));
     const auto block = reinterpret_cast<std::uintptr_t>(blocks_.back().get());

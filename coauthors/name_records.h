@@ -68,12 +68,18 @@ class NameRecords {
   static constexpr std::size_t kSizeAt = kRecordBytes - 1;
   static constexpr std::size_t kInlineBytes = kSizeAt;
   static constexpr unsigned char kLongName = 0xFF;
-  // Segment s holds the records of the ids from kFirstRecords * (2^s - 1)
-  // on, twice as many as the one before: a query's short tables stay small,
-  // and a big table grows without moving a record.
+  // Each segment holds at least as many records as all before it, the
+  // first kFirstRecords: a query's short tables stay small, and a big table
+  // grows without moving a record.
   // (No id comes near the top of std::size_t: each takes a record.)
   static constexpr unsigned kFirstRecordsBits = 10;
   static constexpr std::size_t kFirstRecords = std::size_t{1} << kFirstRecordsBits;
+  // A segment from a quarter of kWholeBytes on is a whole multiple of
+  // kWholeBytes, the size of a huge page: large blocks go on such pages,
+  // and a segment of 512 KiB or 1 MiB would hold a whole one, most of it
+  // unused, as would the partly filled end of one of any other size.
+  static constexpr std::size_t kWholeBytes = std::size_t{2} << 20;
+  static constexpr std::size_t kWholeRecords = kWholeBytes / kRecordBytes;
   // Long names are kept one after the other in blocks of at least this size.
   static constexpr std::size_t kLongNamesBlock = std::size_t{1} << 16;
 

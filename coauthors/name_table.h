@@ -19,16 +19,36 @@ namespace corvane {
 // map, because the names of one record are looked up together: their
 // memory accesses are started all at once, and the waits, which are most of
 // the cost for a table of a million names, overlap.
+//
+// Names added by appendDistinct are found only once a later lookup needs
+// them: where none follows, as after the last part of a file, the slots
+// never grow to hold them.
 class NameTable {
  public:
   NameTable() : slots_(kFirstSlots) {}
 
-  NameId intern(std::string_view name) { return intern<false>(name, hashOf(name)); }
+  NameId intern(std::string_view name) {
+    enterUnfound();
+    return intern<false>(name, hashOf(name));
+  }
   // Interns every name of `names` (size() and operator[] giving
   // std::string_view) and appends their ids to `ids` (push_back), in order.
   template <class Names, class Ids>
-  void internAll(const Names& names, Ids& ids);
-  std::optional<NameId> find(std::string_view name) const;
+  void internAll(const Names& names, Ids& ids) {
+    // No name to look up needs no slot entered, as when the last batch of
+    // the records turns out empty.
+    if (names.size() == 0) return;
+    enterUnfound();
+    lookUpAll<true>(names, ids);
+  }
+  // The same for names that are distinct from one another, as those of
+  // another table: the new ones get their ids without entering a slot yet.
+  template <class Names, class Ids>
+  void appendDistinct(const Names& names, Ids& ids) {
+    enterUnfound();
+    lookUpAll<false>(names, ids);
+  }
+  std::optional<NameId> find(std::string_view name);
 
   std::string_view operator[](NameId id) const { return names_[id]; }
   std::size_t size() const { return names_.size(); }
@@ -61,14 +81,28 @@ class NameTable {
   std::size_t slotFor(std::string_view name, std::uint32_t hash) const;
   template <bool kPadded>
   NameId intern(std::string_view name, std::uint32_t hash);
+  // With kEnter, interns; without, as appendDistinct.
+  template <bool kEnter, class Names, class Ids>
+  void lookUpAll(const Names& names, Ids& ids);
+  // The id of `name`, or that of `name` added without a slot when no slot
+  // holds it.
+  template <bool kPadded>
+  NameId findOrAppend(std::string_view name, std::uint32_t hash);
+  // Enters the slots of the names appended without one.
+  void enterUnfound() {
+    if (entered_ != names_.size()) enterFrom(entered_);
+  }
+  void enterFrom(std::size_t first);
+  void enter(Slot slot);
   void grow();
 
   std::vector<Slot> slots_;  // a power of two, never more than half full
   NameRecords names_;
+  std::size_t entered_ = 0;  // names_ [0, entered_) have their slots
 };
 
-template <class Names, class Ids>
-void NameTable::internAll(const Names& names, Ids& ids) {
+template <bool kEnter, class Names, class Ids>
+void NameTable::lookUpAll(const Names& names, Ids& ids) {
   const std::size_t n = names.size();
   std::uint32_t hashes[kBatch];
   for (std::size_t first = 0; first < n; first += kBatch) {
@@ -84,7 +118,13 @@ void NameTable::internAll(const Names& names, Ids& ids) {
       if (slot.idPlusOne != 0 && slot.hash == hashes[i]) names_.prefetch(slot.idPlusOne - 1);
     }
     constexpr bool kPadded = requires { requires Names::kPaddedNames; };
-    for (std::size_t i = 0; i < count; ++i) ids.push_back(intern<kPadded>(names[first + i], hashes[i]));
+    for (std::size_t i = 0; i < count; ++i) {
+      if constexpr (kEnter) {
+        ids.push_back(intern<kPadded>(names[first + i], hashes[i]));
+      } else {
+        ids.push_back(findOrAppend<kPadded>(names[first + i], hashes[i]));
+      }
+    }
   }
 }
 

@@ -36,8 +36,9 @@ AppearancesByAuthor sortByAuthor(const RecordIds& records, std::size_t authors, 
   const std::size_t stretches = std::max<std::size_t>(1, std::min(workers, records.size()));
   const std::vector<std::size_t> starts = stretchStarts(records, stretches);
 
-  std::vector<std::vector<AuthorTally>> tallies(stretches,
-                                                std::vector<AuthorTally>(authors, AuthorTally{0, 0}));
+  // Each made on its own: a copy of a first one would hold one more for a while.
+  std::vector<std::vector<AuthorTally>> tallies(stretches);
+  for (std::vector<AuthorTally>& tally : tallies) tally.resize(authors, AuthorTally{0, 0});
   forEachChunkInParallel(stretches, workers, [&](std::size_t s, std::size_t) {
     AuthorTally* const tally = tallies[s].data();
     const NameId* at = records.data() + starts[s];

@@ -23,7 +23,10 @@ struct ValueLayout {
   std::vector<std::size_t> runStarts;
   std::size_t runCount() const { return runStarts.size() - 1; }
 };
-inline constexpr std::uint64_t kRunBytes = std::uint64_t{1} << 19;
+// A quarter of a megabyte: a run's buffer, one of a ring of them, then
+// mostly stays below the size that the program puts on a huge page of its
+// own, which would hold 2 MiB for each.
+inline constexpr std::uint64_t kRunBytes = std::uint64_t{1} << 18;
 
 // Entries are sized in pieces of this many, each on whichever thread is free.
 inline constexpr std::size_t kEntriesPerPiece = 512;

@@ -47,6 +47,46 @@ TEST(NameTable, IdsStayPutThroughGrowthAndBatches) {
   EXPECT_EQ(table.find("Author 1"), std::nullopt);
 }
 
+// Distinct names appended without their slots get the ids interning would
+// give them, and every later lookup finds them: one that adds, one that only
+// finds, and the next append, also after enough of them to grow the table.
+TEST(NameTable, AppendedNamesAreFoundByEveryLaterLookup) {
+  for (const int appended : {10, 5000}) {
+    SCOPED_TRACE(appended);
+    std::vector<std::string> distinct{"old 7", "old 99"};
+    for (int i = 0; i < appended; ++i) distinct.push_back("new " + std::to_string(i));
+    const auto withAppended = [&] {
+      NameTable table;
+      for (int i = 0; i < 100; ++i) table.intern("old " + std::to_string(i));
+      std::vector<NameId> ids;
+      table.appendDistinct(distinct, ids);
+      EXPECT_EQ(ids.size(), distinct.size());
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(ids[i], i == 0 ? 7u : i == 1 ? 99u : static_cast<NameId>(98 + i));
+      }
+      return table;
+    };
+    const auto newer = static_cast<NameId>(100 + appended);
+
+    NameTable found = withAppended();
+    EXPECT_EQ(found.find("new 0"), NameId{100});
+    EXPECT_EQ(found.find("new " + std::to_string(appended - 1)), newer - 1);
+    EXPECT_EQ(found.find("newer"), std::nullopt);
+
+    NameTable table = withAppended();
+    const std::vector<std::string> record{"new 1", "newer", "old 3", "new 0"};
+    std::vector<NameId> ids;
+    table.internAll(record, ids);
+    EXPECT_EQ(ids, (std::vector<NameId>{101, newer, 3, 100}));
+    const std::vector<std::string> again{"newer", "newest"};
+    ids.clear();
+    table.appendDistinct(again, ids);
+    EXPECT_EQ(ids, (std::vector<NameId>{newer, newer + 1}));
+    EXPECT_EQ(table.intern("newest"), newer + 1);
+    EXPECT_EQ(table.size(), std::size_t{newer} + 2);
+  }
+}
+
 // Names of every length around the longest a record holds, across the ends
 // of the first segments (whose last records hold the longest such name),
 // keep their bytes and are followed by the padding that fixed-size copies

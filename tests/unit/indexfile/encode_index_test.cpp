@@ -262,8 +262,10 @@ TEST(EncodeIndex, RunsCloseOnceTheyHoldEnoughBytes) {
   entries.push_back({"b", {name2m}});
   entries.push_back({"c", {"d"}});
   const ValueLayout layout = valueLayout(CoauthorListVector(std::move(entries)));
-  // Six entries pass 2^19 bytes; the next two and the huge one pass it again.
-  EXPECT_EQ(layout.runStarts, (std::vector<std::size_t>{0, 6, 9, 10}));
+  // Three entries pass 2^18 bytes, and so do the next three; the next two
+  // and the huge one pass it again.
+  static_assert(kRunBytes == std::uint64_t{1} << 18);
+  EXPECT_EQ(layout.runStarts, (std::vector<std::size_t>{0, 3, 6, 9, 10}));
   EXPECT_EQ(valueLayout(CoauthorListVector{}).runStarts, (std::vector<std::size_t>{0, 0}));
 }
 
