@@ -1,6 +1,7 @@
 #include "coauthors/records_by_author.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "parallel/parallel_chunks.h"
 
@@ -30,6 +31,15 @@ struct AuthorTally {
   std::uint32_t otherNames;
 };
 
+// `a` + `b`, or the largest count where that does not fit: a set bound
+// that stops there still bounds the set, which holds fewer names than
+// 32-bit ids can tell apart. (A name listed 2^16 times in one record
+// would otherwise wrap its bound to 0.)
+std::uint32_t addUpToTheMost(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t sum;
+  return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<std::uint32_t>::max() : sum;
+}
+
 }  // namespace
 
 AppearancesByAuthor sortByAuthor(const RecordIds& records, std::size_t authors, std::size_t workers) {
@@ -48,7 +58,7 @@ AppearancesByAuthor sortByAuthor(const RecordIds& records, std::size_t authors, 
       for (const NameId* const recordEnd = at + names; at != recordEnd; ++at) {
         AuthorTally& t = tally[*at];
         ++t.appearances;
-        t.otherNames += names - 1;
+        t.otherNames = addUpToTheMost(t.otherNames, names - 1);
       }
     }
   });
@@ -60,7 +70,7 @@ AppearancesByAuthor sortByAuthor(const RecordIds& records, std::size_t authors, 
     std::uint32_t bound = 0;
     for (std::vector<AuthorTally>& stretch : tallies) {
       const std::uint32_t count = stretch[a].appearances;
-      bound += stretch[a].otherNames;
+      bound = addUpToTheMost(bound, stretch[a].otherNames);
       stretch[a].appearances = static_cast<std::uint32_t>(placed);
       placed += count;
     }

@@ -21,8 +21,8 @@ using Appearance = std::uint32_t;
 // Every author's appearances, the authors one after the other:
 // firstAppearance[a] is where author a's begin, firstAppearance[a + 1] where
 // they end, and each author's are in the order of the records. And for each
-// author the sum over its appearances of the other names of the record: at
-// least the size of its set.
+// author the sum over its appearances of the other names of the record,
+// up to the largest 32-bit count: at least the size of its set.
 struct AppearancesByAuthor {
   std::vector<std::uint32_t> firstAppearance;
   std::unique_ptr<Appearance[]> appearances;

@@ -64,7 +64,12 @@ TEST(CoauthorIndex, PairsPositionsOfEachRecord) {
     std::vector<Record> records;
     Sets want;
   };
+  // Each of the 2^16 positions of A pairs it with 2^16 others: 2^32 in all,
+  // which a 32-bit count of its set's bound would take for 0.
+  Record manyTimes(std::size_t{1} << 16, "A");
+  manyTimes.push_back("B");
   const Case cases[] = {
+      {"a name listed 2^16 times", {manyTimes}, {{"A", {"A", "B"}}, {"B", {"A"}}}},
       {"nothing", {}, {}},
       {"two records", {{"A", "B"}, {"A", "C"}}, {{"A", {"B", "C"}}, {"B", {"A"}}, {"C", {"A"}}}},
       {"three authors", {{"A", "B", "C"}}, {{"A", {"B", "C"}}, {"B", {"A", "C"}}, {"C", {"A", "B"}}}},
