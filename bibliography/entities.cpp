@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "text/short_bytes.h"
+#include "text/utf8.h"
 
 namespace corvane {
 namespace {
@@ -61,6 +62,29 @@ constexpr SlotTable buildSlots() {
 
 constexpr SlotTable kSlots = buildSlots();
 
+constexpr char32_t codeOf(const Entity& e) {
+  const auto digit = [&](std::size_t i) { return static_cast<char32_t>(e.replacement[i] - '0'); };
+  return digit(2) * 100 + digit(3) * 10 + digit(4);
+}
+
+// Each replacement's letter in UTF-8, at most two bytes for a code below 256.
+struct Letter {
+  std::array<char, 2> bytes{};
+  std::size_t size = 0;
+};
+
+constexpr std::array<Letter, kEntities.size()> buildLetters() {
+  std::array<Letter, kEntities.size()> letters{};
+  for (std::size_t i = 0; i < kEntities.size(); ++i) {
+    char utf8[4]{};
+    letters[i].size = static_cast<std::size_t>(writeUtf8(utf8, codeOf(kEntities[i])) - utf8);
+    letters[i].bytes = {utf8[0], utf8[1]};
+  }
+  return letters;
+}
+
+constexpr std::array<Letter, kEntities.size()> kLetters = buildLetters();
+
 constexpr bool wellFormed() {
   for (std::size_t i = 0; i < kEntities.size(); ++i) {
     const Entity& e = kEntities[i];
@@ -70,6 +94,11 @@ constexpr bool wellFormed() {
     if (r.size() != 6 || r.substr(0, 2) != "&#" || r[5] != ';') return false;
     for (char c : r.substr(2, 3))
       if (c < '0' || c > '9') return false;
+    // The letter stands for the reference only where a numeric reference
+    // means its own number: not 0, not the C1 codes that mean other
+    // letters, and no "&" that would start another reference.
+    const char32_t code = codeOf(e);
+    if (code == 0 || code == '&' || code > 0xFF || (code >= 0x80 && code <= 0x9F)) return false;
   }
   return true;
 }
@@ -79,11 +108,28 @@ static_assert(wellFormed(), "entity names must hash to distinct slots and map to
 
 const EntityTable entities;
 
-std::string_view EntityTable::lookup(std::string_view name) const noexcept {
-  if (name.size() < kShortestName || name.size() > kLongestName) return {};
+namespace {
+
+constexpr std::size_t kNoSlot = kEntities.size();
+
+std::size_t slotOfName(std::string_view name) noexcept {
+  if (name.size() < kShortestName || name.size() > kLongestName) return kNoSlot;
   const std::uint8_t slot = kSlots[slotOf(name)];
-  if (slot == kNoEntity || !sameBytes(kEntities[slot].name, name)) return {};
-  return kEntities[slot].replacement;
+  if (slot == kNoEntity || !sameBytes(kEntities[slot].name, name)) return kNoSlot;
+  return slot;
+}
+
+}  // namespace
+
+std::string_view EntityTable::lookup(std::string_view name) const noexcept {
+  const std::size_t slot = slotOfName(name);
+  return slot == kNoSlot ? std::string_view{} : kEntities[slot].replacement;
+}
+
+std::string_view EntityTable::letter(std::string_view name) const noexcept {
+  const std::size_t slot = slotOfName(name);
+  if (slot == kNoSlot) return {};
+  return {kLetters[slot].bytes.data(), kLetters[slot].size};
 }
 
 std::size_t EntityTable::size() const noexcept { return kEntities.size(); }

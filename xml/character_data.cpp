@@ -103,7 +103,7 @@ bool Tokenizer::readReferenceInPlace() {
     if (replacement.empty()) replacement = entities_(name);
     if (replacement.empty()) return false;
     p_ = nameEnd + 1;
-    piece_.append(replacement);
+    piece_.appendReplacement(replacement);
     return true;
   }
   if (*p_ != '#') return false;
@@ -177,7 +177,7 @@ bool Tokenizer::readEntityReference() {
     if (replacement.empty()) replacement = entities_(name);
   }
   if (replacement.empty()) return failReference(";");
-  piece_.append(replacement);
+  piece_.appendReplacement(replacement);
   return true;
 }
 
@@ -261,6 +261,9 @@ Token Tokenizer::scanText() {
   // A piece ended by the input is delivered; what ended it is reported next.
   if (readPiece<PieceKind::Text>(segment, 0) == PieceEnd::Failed) return Token::Error;
   if (!finishPiece(segment, p_)) return Token::Error;
+  // Every "&" written in running text starts a reference, so only one that
+  // a reference put there can remain.
+  textMayHoldAmpersand_ = piece_.insertedAmpersand();
   return Token::Text;
 }
 

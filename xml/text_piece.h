@@ -21,6 +21,7 @@ class TextPiece {
   void begin(bool keep) {
     keep_ = keep;
     assembled_ = false;
+    insertedAmpersand_ = false;
     flaw_ = Flaw::none;
     bytes_.clear();
   }
@@ -35,8 +36,18 @@ class TextPiece {
     if (keep_) bytes_.append(bytes);
     assembled_ = true;
   }
+  // What a reference stands for.
+  void appendReplacement(std::string_view bytes) {
+    if (keep_) {
+      bytes_.append(bytes);
+      // A loop, not find(): a replacement is a byte or two.
+      for (const char c : bytes) insertedAmpersand_ = insertedAmpersand_ || c == '&';
+    }
+    assembled_ = true;
+  }
   void appendCharacter(char32_t c) {
     if (keep_) {
+      insertedAmpersand_ = insertedAmpersand_ || c == '&';
       char* const out = bytes_.room(4);
       bytes_.extend(static_cast<std::size_t>(writeUtf8(out, c) - out));
     }
@@ -50,6 +61,8 @@ class TextPiece {
     }
   }
   Flaw flaw() const { return flaw_; }
+  // Whether a kept piece got an "&" from a reference.
+  bool insertedAmpersand() const { return insertedAmpersand_; }
   char32_t flawCodePoint() const { return codePoint_; }
 
   // The whole piece, whose last stretch runs from `from` to `to`.
@@ -62,6 +75,7 @@ class TextPiece {
  private:
   bool keep_ = false;
   bool assembled_ = false;
+  bool insertedAmpersand_ = false;
   Flaw flaw_ = Flaw::none;
   char32_t codePoint_ = 0;
   ByteBuffer bytes_;

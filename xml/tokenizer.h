@@ -118,8 +118,8 @@ class Tokenizer {
   // before its padding, or in the piece's own ByteBuffer.
   std::string_view text() const { return text_; }
   static_assert(InputStage::kPadding >= ByteBuffer::kReadableAfter);
-  // False when the text is character data as it stood, without references:
-  // then it holds no "&", since every "&" of running text starts one.
+  // False when the text holds no "&": running text whose references put
+  // none there. A CDATA section may hold any.
   bool textMayHoldAmpersand() const { return textMayHoldAmpersand_; }
   // Text pieces are checked whether or not they are kept; only kept ones
   // are assembled, and a piece nobody keeps is passed over without a token.

@@ -37,7 +37,6 @@ Token Tokenizer::walk(Reader& reader) {
       if (in_.atLimit()) return Token::Boundary;
       return atInputEnd();
     }
-    textMayHoldAmpersand_ = true;
     const Token token = scanText();
     if (!deliver(token, reader)) return token;
   }

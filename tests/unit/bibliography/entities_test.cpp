@@ -45,6 +45,7 @@ TEST(Entities, EveryNameUnescapesToItsLatin1Letter) {
     const std::string_view replacement = entities.lookup(c.name);
     EXPECT_EQ(replacement, c.replacement);
     EXPECT_EQ(unescapeHtml(replacement), c.letter);
+    EXPECT_EQ(entities.letter(c.name), c.letter);
   }
 }
 
@@ -71,6 +72,7 @@ TEST(Entities, OtherNamesAreAbsent) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(entities.lookup(c.input).empty());
+    EXPECT_TRUE(entities.letter(c.input).empty());
   }
 }
 

@@ -65,8 +65,8 @@ TEST(Scan, WhichNamesEachRecordPairs) {
        {"\n  Ann Lee\n"}},
       {"references are unescaped twice",
        "<article><author>Jos&eacute; Doe</author><author>Jos&amp;eacute; Doe</author>"
-       "<author>AT&amp;T</author></article>",
-       {"Jos\xC3\xA9 Doe|Jos\xC3\xA9 Doe|AT&T"}},
+       "<author>AT&amp;T</author><author>&#38;ouml;&ouml;</author></article>",
+       {"Jos\xC3\xA9 Doe|Jos\xC3\xA9 Doe|AT&T|\xC3\xB6\xC3\xB6"}},
       {"records paired so far stay when the file breaks",
        "<dblp><article><author>A</author></article><article><author>B</author>",
        {"A", parseError("XML syntax error on line 1: unexpected EOF")}},

@@ -39,14 +39,20 @@ Result<DecodedInput> fakeCharset(std::string_view label, std::unique_ptr<ByteSou
 }
 
 // One token as the stream below writes it: S(name) E(name) T[text] C P D.
+// A text that holds an "&" while saying it holds none shows as UNFLAGGED,
+// since a reader would then skip its unescaping.
 std::string tokenText(Token token, const Tokenizer& tokenizer) {
   switch (token) {
     case Token::StartElement:
       return "S(" + std::string(tokenizer.name()) + ") ";
     case Token::EndElement:
       return "E(" + std::string(tokenizer.name()) + ") ";
-    case Token::Text:
-      return "T[" + std::string(tokenizer.text()) + "] ";
+    case Token::Text: {
+      const std::string_view text = tokenizer.text();
+      const bool unflagged =
+          !tokenizer.textMayHoldAmpersand() && text.find('&') != std::string_view::npos;
+      return (unflagged ? "UNFLAGGED[" : "T[") + std::string(text) + "] ";
+    }
     case Token::Comment:
       return "C ";
     case Token::ProcInst:
@@ -160,6 +166,7 @@ TEST(Tokenizer, TokensAndTextPieces) {
       {"line ends in cdata", "<a><![CDATA[\r\n\r]]></a>", "S(a) T[\n\n] E(a) END"},
       {"whitespace kept", "<a>\n  Jo Doe\n</a>", "S(a) T[\n  Jo Doe\n] E(a) END"},
       {"predefined references", "<a>&lt;&gt;&amp;&apos;&quot;</a>", "S(a) T[<>&'\"] E(a) END"},
+      {"an ampersand from a character reference", "<a>x&#38;y&#x26;</a>", "S(a) T[x&y&] E(a) END"},
       {"entity table gives a numeric reference, unscanned", "<a>Jos&eacute; &amp;eacute;</a>",
        "S(a) T[Jos&#233; &eacute;] E(a) END"},
       {"numeric references", "<a>&#65;&#x42;&#x63;&#0000067;&#xD800;&#55296;&#000000068;&#1114111;</a>",
