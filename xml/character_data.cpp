@@ -90,34 +90,64 @@ bool Tokenizer::stepReference(const char*& segment) {
 }
 
 // Most references are a known ASCII name or a decimal number with its ";"
-// in the buffer: read where they stand. False, with nothing done, for any
+// in the buffer: read where they stand, from just after the "&" at
+// `reference`, and their end given. Nothing, with nothing done, for any
 // other, which takes the careful way.
-bool Tokenizer::readReferenceInPlace() {
-  if (hasClass(byteAt(p_), kNameStart)) {
+char* Tokenizer::readReferenceInPlace(char* reference) {
+  if (hasClass(byteAt(reference), kNameStart)) {
     // A plain name (ASCII, no colon) ends at its name-end mark; the padding
     // is no ";".
-    char* const nameEnd = in_.nextNameEnd(p_);
-    if (*nameEnd != ';') return false;
-    const std::string_view name(p_, static_cast<std::size_t>(nameEnd - p_));
+    char* const nameEnd = in_.nextNameEnd(reference);
+    if (*nameEnd != ';') return nullptr;
+    const std::string_view name(reference, static_cast<std::size_t>(nameEnd - reference));
     std::string_view replacement = predefinedEntity(name);
     if (replacement.empty()) replacement = entities_(name);
-    if (replacement.empty()) return false;
-    p_ = nameEnd + 1;
+    if (replacement.empty()) return nullptr;
     piece_.appendReplacement(replacement);
-    return true;
+    return nameEnd + 1;
   }
-  if (*p_ != '#') return false;
+  if (*reference != '#') return nullptr;
   // Seven digits hold any character; more, and errors, take the careful
   // way. The padding is neither digit nor ";".
-  char* const digits = p_ + 1;
+  char* const digits = reference + 1;
   char* q = digits;
   std::uint32_t value = 0;
   for (int d; q - digits < 7 && (d = asciiDigitValue(*q, 10)) >= 0; ++q)
     value = value * 10 + static_cast<std::uint32_t>(d);
-  if (q == digits || *q != ';' || value > 0x10FFFF) return false;
-  p_ = q + 1;
+  if (q == digits || *q != ';' || value > 0x10FFFF) return nullptr;
   appendReferencedCharacter(value);
+  return q + 1;
+}
+
+bool Tokenizer::readReferenceInPlace() {
+  char* const end = readReferenceInPlace(p_);
+  if (end == nullptr) return false;
+  p_ = end;
   return true;
+}
+
+// The text of an element written "<name>text</name>" whose first stop byte,
+// at `stop`, is a "&" (most names with an accent): when every stop byte up
+// to the next "<" starts a reference read in place, and no character is
+// flawed, the text is assembled in the piece, kept or not (whether it is
+// kept is known only once the start tag is delivered), it becomes text(),
+// and its end is given. Nothing, with nothing done that the general way
+// does not do again, for any other text.
+char* Tokenizer::readLeafTextWithReferences(char* content, char* stop) {
+  piece_.begin(true);
+  const char* segment = content;
+  char* p = stop;
+  do {
+    piece_.append(segment, p);
+    p = readReferenceInPlace(p + 1);
+    if (p == nullptr) return nullptr;
+    segment = p;
+    p = in_.nextStop(p);
+  } while (*p == '&');
+  // The padding holds no "<", so one lies within the buffer.
+  if (*p != '<' || piece_.flaw() != TextPiece::Flaw::none) return nullptr;
+  text_ = piece_.finish(segment, p);
+  return p;
 }
 
 // A reference after its "&", byte by byte across refills, with the

@@ -172,7 +172,9 @@ class Tokenizer {
   void stepCarriageReturn(const char*& segment);
   void stepOther(unsigned c, const char*& segment);
   bool stepReference(const char*& segment);
+  char* readReferenceInPlace(char* reference);
   bool readReferenceInPlace();
+  char* readLeafTextWithReferences(char* content, char* stop);
   bool readReferenceCarefully();
   bool readCharacterReference();
   bool readEntityReference();
@@ -193,6 +195,12 @@ class Tokenizer {
   char* scanPlainStartTag(char* name, char* nameEnd);
   template <class Reader>
   char* readLeafElement(char* name, char* nameEnd, char* stop, Reader& reader);
+  template <class Reader>
+  char* readLeafElementWithReferences(char* name, std::size_t size, char* content, char* stop,
+                                      Reader& reader);
+  template <class Reader>
+  char* deliverLeafElement(char* name, std::size_t size, char* textEnd, std::string_view text,
+                           bool mayHoldAmpersand, Reader& reader);
   char* closeInnermost(char* p);
   Token scanMarkup();
   Token atInputEnd();

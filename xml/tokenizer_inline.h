@@ -144,18 +144,44 @@ template <class Reader>
                                                                Reader& reader) {
   char* const content = nameEnd + 1;
   const auto size = static_cast<std::size_t>(nameEnd - name);
-  // The padding holds no "<", so a "<" lies within the buffer, and a name
-  // shorter than the padding may be looked at past the end of the buffer:
-  // what it finds there is no ">".
-  if (*stop != '<' || stop[1] != '/' || size >= kLongestQuickName) return nullptr;
-  char* const endName = stop + 2;
+  // A name shorter than the padding may be looked at past the end of the
+  // buffer: what it finds there is no ">".
+  if (size >= kLongestQuickName) return nullptr;
+  if (*stop == '&') return readLeafElementWithReferences(name, size, content, stop, reader);
+  // The padding holds no "<", so a "<" lies within the buffer.
+  if (*stop != '<') return nullptr;
+  return deliverLeafElement(name, size, stop,
+                            std::string_view(content, static_cast<std::size_t>(stop - content)), false,
+                            reader);
+}
+
+// The same for a text with references that are read in place, assembled
+// out of the walk's way.
+template <class Reader>
+[[gnu::noinline]] char* Tokenizer::readLeafElementWithReferences(char* name, std::size_t size,
+                                                                 char* content, char* stop,
+                                                                 Reader& reader) {
+  char* const textEnd = readLeafTextWithReferences(content, stop);
+  if (textEnd == nullptr) return nullptr;
+  return deliverLeafElement(name, size, textEnd, text_, piece_.insertedAmpersand(), reader);
+}
+
+// The tokens of a leaf element whose text `text` ends at the "<" at
+// `textEnd`, when the end tag that follows closes it; nothing otherwise.
+template <class Reader>
+[[gnu::always_inline]] inline char* Tokenizer::deliverLeafElement(char* name, std::size_t size,
+                                                                  char* textEnd, std::string_view text,
+                                                                  bool mayHoldAmpersand,
+                                                                  Reader& reader) {
+  if (textEnd[1] != '/') return nullptr;
+  char* const endName = textEnd + 2;
   if (endName[size] != '>' || !samePaddedBytes(endName, name, size)) return nullptr;
   name_ = std::string_view(name, size);
   nameId_ = elements_.idOfPadded(name_);
   reader.startElement(*this);
-  if (stop != content && keepText_) {
-    text_ = std::string_view(content, static_cast<std::size_t>(stop - content));
-    textMayHoldAmpersand_ = false;
+  if (!text.empty() && keepText_) {
+    text_ = text;
+    textMayHoldAmpersand_ = mayHoldAmpersand;
     reader.text(*this);
   }
   reader.endElement(*this);

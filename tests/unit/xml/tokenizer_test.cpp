@@ -173,6 +173,14 @@ TEST(Tokenizer, TokensAndTextPieces) {
        "S(a) T[ABcC\xEF\xBF\xBD\xEF\xBF\xBD"
        "D\xF4\x8F\xBF\xBF] E(a) END"},
       {"reference to CR is kept", "<a>&#13;</a>", "S(a) T[\r] E(a) END"},
+      // Inside another element, "<name>text</name>" with references is read
+      // in one go; anything it does not take goes the general way.
+      {"references in an element's only text",
+       "<r><a>x&amp;y&eacute;&#65;</a><b>&lt;</b><c>&#x42;&gt;</c><d>&#65;\r</d><e>&#233;\xC3\xA9</e></r>",
+       "S(r) S(a) T[x&y&#233;A] E(a) S(b) T[<] E(b) S(c) T[B>] E(c) S(d) T[A\n] E(d) S(e) T[\xC3\xA9\xC3\xA9] E(e) "
+       "E(r) END"},
+      {"references before a child element", "<r><a>&lt;<b/>&gt;</a></r>",
+       "S(r) S(a) T[<] S(b) E(b) T[>] E(a) E(r) END"},
       {"a lone > is text", "<a>1 > 0</a>", "S(a) T[1 > 0] E(a) END"},
       {"utf-8 text", "<a>Zo\xC3\xAB \xF0\x9F\x98\x80</a>",
        "S(a) T[Zo\xC3\xAB \xF0\x9F\x98\x80] E(a) END"},
@@ -262,6 +270,12 @@ TEST(Tokenizer, Errors) {
        "ERR(xml: unsupported version \"1.1\"; only version 1.0 is supported)"},
       {"charset hook fails", "<?xml version=\"1.0\" encoding=\"latin1\"?><a/>",
        "ERR(xml: opening charset \"latin1\": no decoder for latin1)"},
+      {"unknown entity after a known one, inside an element", "<r>\n<a>&lt;&foo;</a></r>",
+       "S(r) T[\n] S(a) " SYNTAX(2, "invalid character entity &foo;")},
+      {"flawed reference inside an element", "<r><a>&lt;&#1;</a></r>",
+       "S(r) S(a) " SYNTAX(1, "illegal character code U+0001")},
+      {"references, then the wrong end tag", "<r><a>&lt;</b></r>",
+       "S(r) S(a) T[<] " SYNTAX(1, "element <a> closed by </b>")},
       {"lone CR does not count as a line", "<a>\r\r&bad;</a>",
        "S(a) " SYNTAX(1, "invalid character entity &bad;")},
   };
