@@ -49,47 +49,44 @@ constexpr std::size_t slotOf(std::string_view name) {
   return (byte(0) * 28 + byte(1) * 6 + name.size()) & 0xFF;
 }
 
-constexpr std::uint8_t kNoEntity = 0xFF;
-using SlotTable = std::array<std::uint8_t, 256>;
-
-constexpr SlotTable buildSlots() {
-  SlotTable slots{};
-  slots.fill(kNoEntity);
-  for (std::size_t i = 0; i < kEntities.size(); ++i)
-    slots[slotOf(kEntities[i].name)] = static_cast<std::uint8_t>(i);
-  return slots;
-}
-
-constexpr SlotTable kSlots = buildSlots();
-
 constexpr char32_t codeOf(const Entity& e) {
   const auto digit = [&](std::size_t i) { return static_cast<char32_t>(e.replacement[i] - '0'); };
   return digit(2) * 100 + digit(3) * 10 + digit(4);
 }
 
-// Each replacement's letter in UTF-8, at most two bytes for a code below 256.
-struct Letter {
-  std::array<char, 2> bytes{};
-  std::size_t size = 0;
+// A slot holds its name and its letter in UTF-8 (at most two bytes for a
+// code below 256) itself, so a lookup reads one slot and nothing else.
+struct Slot {
+  std::array<char, kLongestName> name{};
+  std::uint8_t nameSize = 0;  // 0: an empty slot
+  std::uint8_t entity = 0;    // its index in kEntities
+  std::array<char, 2> letter{};
+  std::uint8_t letterSize = 0;
 };
+using SlotTable = std::array<Slot, 256>;
 
-constexpr std::array<Letter, kEntities.size()> buildLetters() {
-  std::array<Letter, kEntities.size()> letters{};
+constexpr SlotTable buildSlots() {
+  SlotTable slots{};
   for (std::size_t i = 0; i < kEntities.size(); ++i) {
+    const Entity& e = kEntities[i];
+    Slot& slot = slots[slotOf(e.name)];
+    for (std::size_t j = 0; j < e.name.size(); ++j) slot.name[j] = e.name[j];
+    slot.nameSize = static_cast<std::uint8_t>(e.name.size());
+    slot.entity = static_cast<std::uint8_t>(i);
     char utf8[4]{};
-    letters[i].size = static_cast<std::size_t>(writeUtf8(utf8, codeOf(kEntities[i])) - utf8);
-    letters[i].bytes = {utf8[0], utf8[1]};
+    slot.letterSize = static_cast<std::uint8_t>(writeUtf8(utf8, codeOf(e)) - utf8);
+    slot.letter = {utf8[0], utf8[1]};
   }
-  return letters;
+  return slots;
 }
 
-constexpr std::array<Letter, kEntities.size()> kLetters = buildLetters();
+constexpr SlotTable kSlots = buildSlots();
 
 constexpr bool wellFormed() {
   for (std::size_t i = 0; i < kEntities.size(); ++i) {
     const Entity& e = kEntities[i];
     if (e.name.size() < kShortestName || e.name.size() > kLongestName) return false;
-    if (kSlots[slotOf(e.name)] != i) return false;  // lost to a collision
+    if (kSlots[slotOf(e.name)].entity != i) return false;  // lost to a collision
     const std::string_view r = e.replacement;
     if (r.size() != 6 || r.substr(0, 2) != "&#" || r[5] != ';') return false;
     for (char c : r.substr(2, 3))
@@ -110,26 +107,27 @@ const EntityTable entities;
 
 namespace {
 
-constexpr std::size_t kNoSlot = kEntities.size();
-
-std::size_t slotOfName(std::string_view name) noexcept {
-  if (name.size() < kShortestName || name.size() > kLongestName) return kNoSlot;
-  const std::uint8_t slot = kSlots[slotOf(name)];
-  if (slot == kNoEntity || !sameBytes(kEntities[slot].name, name)) return kNoSlot;
-  return slot;
+// The slot of NAME, or nothing.
+const Slot* slotOfName(std::string_view name) noexcept {
+  if (name.size() < kShortestName || name.size() > kLongestName) return nullptr;
+  const Slot& slot = kSlots[slotOf(name)];
+  if (slot.nameSize != name.size() || !sameBytes(std::string_view(slot.name.data(), name.size()), name))
+    return nullptr;
+  return &slot;
 }
 
 }  // namespace
 
 std::string_view EntityTable::lookup(std::string_view name) const noexcept {
-  const std::size_t slot = slotOfName(name);
-  return slot == kNoSlot ? std::string_view{} : kEntities[slot].replacement;
+  const Slot* const slot = slotOfName(name);
+  return slot == nullptr ? std::string_view{} : kEntities[slot->entity].replacement;
 }
 
-std::string_view EntityTable::letter(std::string_view name) const noexcept {
-  const std::size_t slot = slotOfName(name);
-  if (slot == kNoSlot) return {};
-  return {kLetters[slot].bytes.data(), kLetters[slot].size};
+std::string_view EntityTable::letter(std::string_view name) const noexcept { return lookupEntity(name); }
+
+std::string_view lookupEntity(std::string_view name) {
+  const Slot* const slot = slotOfName(name);
+  return slot == nullptr ? std::string_view{} : std::string_view(slot->letter.data(), slot->letterSize);
 }
 
 std::size_t EntityTable::size() const noexcept { return kEntities.size(); }

@@ -24,6 +24,6 @@ extern const EntityTable entities;
 // since it begins with the "&" that ends any reference before it and ends
 // with its ";", so the text is the same and a name with only such
 // references needs no unescaping at all.
-inline std::string_view lookupEntity(std::string_view name) { return entities.letter(name); }
+std::string_view lookupEntity(std::string_view name);
 
 }  // namespace corvane

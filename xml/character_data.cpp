@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-std::string_view predefinedEntity(std::string_view name) {
+[[gnu::always_inline]] inline std::string_view predefinedEntity(std::string_view name) {
   switch (name.size()) {
     case 2:
       if (name == "lt") return "<";
