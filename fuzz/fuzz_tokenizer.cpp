@@ -38,17 +38,6 @@ bool record(corvane::Token token, const corvane::Tokenizer& tokenizer, std::stri
   }
 }
 
-std::string tokens(const std::string& input, std::size_t chunk, std::size_t block,
-                   corvane::MaskKernel kernel) {
-  corvane::MemorySource source(input, chunk);
-  corvane::Tokenizer tokenizer(source, corvane::lookupEntity, corvane::charsetReader, block, kernel);
-  tokenizer.keepText(true);
-  std::string out;
-  while (!record(tokenizer.next(), tokenizer, out)) {
-  }
-  return out;
-}
-
 // Takes every token, so the walk reads simple elements by its quick ways and
 // hands their tokens over at once.
 struct Recorder {
@@ -67,14 +56,21 @@ struct Recorder {
   }
 };
 
-std::string walkedTokens(const std::string& input, std::size_t chunk, std::size_t block,
-                         corvane::MaskKernel kernel) {
+enum class Reading { oneAtATime, walked };
+
+std::string tokens(const std::string& input, std::size_t chunk, std::size_t block,
+                   corvane::MaskKernel kernel, Reading reading) {
   corvane::MemorySource source(input, chunk);
   corvane::Tokenizer tokenizer(source, corvane::lookupEntity, corvane::charsetReader, block, kernel);
   tokenizer.keepText(true);
   std::string out;
-  Recorder recorder{out};
-  record(tokenizer.walk(recorder), tokenizer, out);
+  if (reading == Reading::walked) {
+    Recorder recorder{out};
+    record(tokenizer.walk(recorder), tokenizer, out);
+    return out;
+  }
+  while (!record(tokenizer.next(), tokenizer, out)) {
+  }
   return out;
 }
 
@@ -87,11 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto kernels = corvane::availableMaskKernels();
   const corvane::MaskKernel portable = kernels.back().kernel;
   const corvane::MaskKernel chosen = kernels[data[0] % kernels.size()].kernel;
-  const std::string whole = tokens(input, input.size() + 1, 1 << 16, portable);
-  if (whole != tokens(input, chunk, 1 + data[0] % 32, chosen)) std::abort();
+  const std::string whole = tokens(input, input.size() + 1, 1 << 16, portable, Reading::oneAtATime);
+  if (whole != tokens(input, chunk, 1 + data[0] % 32, chosen, Reading::oneAtATime)) std::abort();
   // The quick ways stop at the end of the buffer: a large one lets them
   // read most of the input, a small one cuts them short everywhere.
   const std::size_t walkedBlock = data[0] & 1 ? std::size_t{1} << 16 : 1 + data[0] % 32;
-  if (whole != walkedTokens(input, chunk, walkedBlock, chosen)) std::abort();
+  if (whole != tokens(input, chunk, walkedBlock, chosen, Reading::walked)) std::abort();
   return 0;
 }
